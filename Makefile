@@ -1,0 +1,26 @@
+# The two entry points: `make run [PROGRAM=name]` and `make test`.
+# Both install what is missing first (Debian packages, via sudo when not root).
+PROGRAM ?= tribody
+BUILD   ?= build
+JOBS    ?= $(shell nproc)
+
+.PHONY: deps build run test bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) -G Ninja >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/bin/$(PROGRAM)
+
+test: build
+	scripts/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	scripts/with-xvfb scripts/run-benchmarks $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,80 @@
+// The Graph platform's entry points over one GraphWindow.
+#include "graph/graph.hpp"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/graph/graph_window.hpp"
+#include "platform/graph/palette.hpp"
+#include "runtime/fault.hpp"
+#include "runtime/fp_traps.hpp"
+
+namespace graph {
+namespace {
+
+KeptSurface surface;
+GraphWindow window;
+bool open = false;
+std::int16_t last_result = kGrOk;
+
+[[noreturn]] __attribute__((noinline)) void NotInGraphicsMode() {
+  std::fputs("Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n",
+             stderr);
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+void CloseOnFault() { CloseGraph(); }
+
+}  // namespace
+
+void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path*/) {
+  CloseGraph();
+  WindowMode wanted;
+  if (driver == kDetect) {
+    wanted = WindowMode::kMaximised;
+  } else if (driver == kDriver256 && mode == kMode800x600) {
+    wanted = WindowMode::k800x600;
+  } else {
+    last_result = kGrInvalidMode;
+    return;
+  }
+  surface.closed_by_user.store(false);
+  {
+    rt::FpTrapsMasked masked;
+    last_result = window.Open(wanted, surface);
+  }
+  open = last_result == kGrOk;
+  if (!open) return;
+  driver = kDriver256;
+  mode = wanted == WindowMode::kMaximised ? 0 : kMode800x600;
+  rt::AddExitHook(CloseOnFault);
+}
+
+void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour) {
+  if (!open) [[unlikely]]
+    NotInGraphicsMode();
+  if (surface.closed_by_user.load(std::memory_order_relaxed)) [[unlikely]]
+    return;
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(surface.width) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(surface.height))
+    return;
+  std::uint32_t& pixel = surface.pixels[static_cast<std::size_t>(y) * surface.width + x];
+  std::atomic_ref<std::uint32_t>(pixel).store(kVgaPalette[colour & 15u], std::memory_order_relaxed);
+  surface.changed.store(true, std::memory_order_release);
+}
+
+void CloseGraph() {
+  if (!open) return;
+  rt::RemoveExitHook(CloseOnFault);
+  {
+    rt::FpTrapsMasked masked;
+    window.Close();
+  }
+  open = false;
+}
+
+std::int16_t GraphResult() { return last_result; }
+
+}  // namespace graph

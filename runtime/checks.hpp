@@ -1,0 +1,89 @@
+// Checked integer arithmetic, the run-time checks every layer uses.
+//
+//   Narrow<To>(v)       conversion to another integer type; out of range: error 201
+//   Add/Sub/Mul(a, b)   integer arithmetic; overflow: error 215
+//   RoundTo<To>(x)      a double rounded to nearest, halves to even, then range-checked
+//                       against To (error 201; NaN fails too)
+//   CheckIndex(i,lo,hi) i within lo..hi, else error 201; returns i - lo
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "runtime/errors.hpp"
+#include "runtime/fault.hpp"
+
+namespace rt {
+
+template <std::integral To, std::integral From>
+constexpr To Narrow(From value) {
+  if (!std::in_range<To>(value)) [[unlikely]]
+    RunError(kRangeCheck);
+  return static_cast<To>(value);
+}
+
+template <std::integral T>
+constexpr T Add(T a, T b) {
+  T result;
+  if (__builtin_add_overflow(a, b, &result)) [[unlikely]]
+    RunError(kIntegerOverflow);
+  return result;
+}
+
+template <std::integral T>
+constexpr T Sub(T a, T b) {
+  T result;
+  if (__builtin_sub_overflow(a, b, &result)) [[unlikely]]
+    RunError(kIntegerOverflow);
+  return result;
+}
+
+template <std::integral T>
+constexpr T Mul(T a, T b) {
+  T result;
+  if (__builtin_mul_overflow(a, b, &result)) [[unlikely]]
+    RunError(kIntegerOverflow);
+  return result;
+}
+
+// Round to nearest, ties to even, as the FPU does in its default mode. Adding and
+// subtracting 2^52 pushes the fraction bits out and back; below 2^52 every double step is
+// at most 1/2, above it every double is an integer already. Exact, no libm call.
+constexpr double RoundHalfEven(double x) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  if (!(x > -kTwo52 && x < kTwo52)) return x;  // huge, infinite or NaN: unchanged
+  return x >= 0 ? (x + kTwo52) - kTwo52 : (x - kTwo52) + kTwo52;
+}
+
+// The rounded value as To, or error 201 when it is outside To's range (or NaN).
+template <std::integral To>
+To RoundTo(double x) {
+  static_assert(sizeof(To) <= 4, "range test is exact for types of up to 32 bits");
+  const double r = RoundHalfEven(x);
+  if (!(r >= static_cast<double>(std::numeric_limits<To>::min()) &&
+        r <= static_cast<double>(std::numeric_limits<To>::max()))) [[unlikely]]
+    RunError(kRangeCheck);
+  return static_cast<To>(r);
+}
+
+// Like RoundTo, but reports instead of failing: false when the rounded value does not fit.
+template <std::integral To>
+bool TryRoundTo(double x, To& out) {
+  static_assert(sizeof(To) <= 4, "range test is exact for types of up to 32 bits");
+  const double r = RoundHalfEven(x);
+  if (!(r >= static_cast<double>(std::numeric_limits<To>::min()) &&
+        r <= static_cast<double>(std::numeric_limits<To>::max())))
+    return false;
+  out = static_cast<To>(r);
+  return true;
+}
+
+constexpr std::ptrdiff_t CheckIndex(std::ptrdiff_t i, std::ptrdiff_t lo, std::ptrdiff_t hi) {
+  if (i < lo || i > hi) [[unlikely]]
+    RunError(kRangeCheck);
+  return i - lo;
+}
+
+}  // namespace rt

@@ -1,0 +1,15 @@
+// Run-time error numbers: the exit code of a program that stops on a failed check.
+#pragma once
+
+namespace rt {
+
+enum ErrorCode : int {
+  kDivisionByZero = 200,
+  kRangeCheck = 201,
+  kOutOfMemory = 203,
+  kFloatOverflow = 205,
+  kInvalidOperation = 207,
+  kIntegerOverflow = 215,
+};
+
+}  // namespace rt
