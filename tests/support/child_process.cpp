@@ -1,0 +1,115 @@
+#include "tests/support/child_process.hpp"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace testing_support {
+namespace {
+
+void ReadAvailable(int fd, std::string& into) {
+  if (fd < 0) return;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) into.append(buffer, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& path, const std::string& display) {
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    if (display.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", display.c_str(), 1);
+    }
+    unsetenv("WAYLAND_DISPLAY");
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  stdin_ = in[1];
+  stdout_ = out[0];
+  stderr_ = err[0];
+  fcntl(stdout_, F_SETFL, O_NONBLOCK);
+  fcntl(stderr_, F_SETFL, O_NONBLOCK);
+}
+
+ChildProcess::~ChildProcess() {
+  if (Running()) {
+    kill(pid_, SIGKILL);
+    Wait(std::chrono::seconds(5));
+  }
+  for (int fd : {stdin_, stdout_, stderr_})
+    if (fd >= 0) close(fd);
+}
+
+void ChildProcess::WriteStdin(const std::string& text) {
+  if (write(stdin_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    throw std::runtime_error("write to child failed");
+}
+
+void ChildProcess::CloseStdin() {
+  close(stdin_);
+  stdin_ = -1;
+}
+
+void ChildProcess::Signal(int signal) { kill(pid_, signal); }
+
+void ChildProcess::Drain() {
+  ReadAvailable(stdout_, out_);
+  ReadAvailable(stderr_, err_);
+}
+
+std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!status_) {
+    Drain();
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Drain();
+  return status_;
+}
+
+bool ChildProcess::Running() { return !Wait(std::chrono::milliseconds(0)).has_value(); }
+
+std::string ChildProcess::Stderr() {
+  Drain();
+  return err_;
+}
+
+std::string ChildProcess::Stdout() {
+  Drain();
+  return out_;
+}
+
+bool ChildProcess::MainThreadSleeping() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/stat");
+  std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close_paren = content.rfind(')');
+  return close_paren != std::string::npos && content.size() > close_paren + 2 &&
+         content[close_paren + 2] == 'S';
+}
+
+}  // namespace testing_support

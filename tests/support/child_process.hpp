@@ -1,0 +1,48 @@
+// A program run as a child process: stdin to write to, stderr and stdout collected, and a
+// wait with a time-out.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testing_support {
+
+class ChildProcess {
+ public:
+  // Runs `path` with no arguments. `display`: the DISPLAY it sees; empty means none at all.
+  ChildProcess(const std::string& path, const std::string& display);
+  ~ChildProcess();  // kills the child if it is still running
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  void WriteStdin(const std::string& text);
+  void CloseStdin();
+  void Signal(int signal);
+
+  // The exit code, or -signal when it was killed; nullopt when still running at the time-out.
+  std::optional<int> Wait(std::chrono::milliseconds timeout);
+  bool Running();
+
+  // Everything the child wrote so far (complete once it has ended).
+  std::string Stderr();
+  std::string Stdout();
+
+  // True when the child's main thread is blocked (sleeping) rather than computing.
+  bool MainThreadSleeping() const;
+
+ private:
+  void Drain();
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  int stdout_ = -1;
+  int stderr_ = -1;
+  std::string out_;
+  std::string err_;
+  std::optional<int> status_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,74 @@
+// A test's own connection to an X server: find a program's window, read its pixels back
+// from the server, and act as the user (close request, keys and pointer through XTest).
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testing_support {
+
+// Pixels as 0x00RRGGBB, row after row.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  std::set<std::uint32_t> Colours() const { return {pixels.begin(), pixels.end()}; }
+  std::size_t Count(std::uint32_t colour) const;
+};
+
+constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return (r << 16) | (g << 8) | b;
+}
+
+// Polls `condition` every 10 ms until it holds or `timeout` passes; returns its last value.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+class XScreen {
+ public:
+  explicit XScreen(const std::string& display);
+  ~XScreen();
+  XScreen(const XScreen&) = delete;
+  XScreen& operator=(const XScreen&) = delete;
+
+  Display* display() const { return dpy_; }
+
+  // The client window (the one that carries the title or the pid), waiting up to `timeout`.
+  std::optional<Window> FindWindowByTitle(const std::string& title,
+                                          std::chrono::milliseconds timeout);
+  std::optional<Window> FindWindowByPid(pid_t pid, std::chrono::milliseconds timeout);
+  bool WindowExists(Window window);
+  bool WindowViewable(Window window);
+
+  // Client area size and its top-left corner in root coordinates.
+  struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Geometry GeometryOf(Window window);
+
+  Image Capture(Window window);
+  Image CaptureScreen();
+
+  void RequestClose(Window window);  // WM_DELETE_WINDOW, as a window manager sends it
+  void PressKey(unsigned long keysym);
+  void MovePointer(int x, int y);    // root coordinates
+  void Sync();
+
+ private:
+  std::optional<Window> Find(const std::function<bool(Window)>& matches,
+                             std::chrono::milliseconds timeout);
+  std::string TitleOf(Window window);
+  std::optional<pid_t> PidOf(Window window);
+  Display* dpy_ = nullptr;
+};
+
+}  // namespace testing_support
