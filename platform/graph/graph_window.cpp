@@ -22,6 +22,15 @@ struct Borders {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
 
+bool HasEnv(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Without a display to talk to, SDL would try its back-ends one after the other, and some of
+// them complain on stderr; there is nothing to find, so do not ask.
+bool DisplayNamed() { return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY"); }
+
 bool IsRealDisplay() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr) return false;
@@ -161,7 +170,7 @@ void RunWindowThread(WindowMode mode, KeptSurface& surface, std::atomic<bool>& q
   rt::MaskFpTrapsForThisThread();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     shown.set_value(kGrNotDetected);
     return;
   }

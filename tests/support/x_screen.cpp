@@ -1,5 +1,7 @@
 #include "tests/support/x_screen.hpp"
 
+#include <X11/Xlib.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -149,6 +151,13 @@ Image XScreen::Capture(Window window) {
 }
 
 Image XScreen::CaptureScreen() { return Capture(DefaultRootWindow(dpy_)); }
+
+XScreen::Geometry XScreen::RootGeometry() { return GeometryOf(DefaultRootWindow(dpy_)); }
+
+void XScreen::Resize(Window window, int width, int height) {
+  XResizeWindow(dpy_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(dpy_, False);
+}
 
 void XScreen::RequestClose(Window window) {
   XEvent event{};

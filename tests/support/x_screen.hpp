@@ -2,8 +2,6 @@
 // from the server, and act as the user (close request, keys and pointer through XTest).
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -13,7 +11,11 @@
 #include <sys/types.h>
 #include <vector>
 
+struct _XDisplay;
+
 namespace testing_support {
+
+using XWindow = unsigned long;  // an X window id
 
 // Pixels as 0x00RRGGBB, row after row.
 struct Image {
@@ -40,35 +42,37 @@ class XScreen {
   XScreen(const XScreen&) = delete;
   XScreen& operator=(const XScreen&) = delete;
 
-  Display* display() const { return dpy_; }
+  _XDisplay* display() const { return dpy_; }
 
   // The client window (the one that carries the title or the pid), waiting up to `timeout`.
-  std::optional<Window> FindWindowByTitle(const std::string& title,
+  std::optional<XWindow> FindWindowByTitle(const std::string& title,
                                           std::chrono::milliseconds timeout);
-  std::optional<Window> FindWindowByPid(pid_t pid, std::chrono::milliseconds timeout);
-  bool WindowExists(Window window);
-  bool WindowViewable(Window window);
+  std::optional<XWindow> FindWindowByPid(pid_t pid, std::chrono::milliseconds timeout);
+  bool WindowExists(XWindow window);
+  bool WindowViewable(XWindow window);
 
   // Client area size and its top-left corner in root coordinates.
   struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
   };
-  Geometry GeometryOf(Window window);
+  Geometry GeometryOf(XWindow window);
 
-  Image Capture(Window window);
+  Image Capture(XWindow window);
   Image CaptureScreen();
 
-  void RequestClose(Window window);  // WM_DELETE_WINDOW, as a window manager sends it
+  Geometry RootGeometry();
+  void Resize(XWindow window, int width, int height);
+  void RequestClose(XWindow window);  // WM_DELETE_WINDOW, as a window manager sends it
   void PressKey(unsigned long keysym);
   void MovePointer(int x, int y);    // root coordinates
   void Sync();
 
  private:
-  std::optional<Window> Find(const std::function<bool(Window)>& matches,
+  std::optional<XWindow> Find(const std::function<bool(XWindow)>& matches,
                              std::chrono::milliseconds timeout);
-  std::string TitleOf(Window window);
-  std::optional<pid_t> PidOf(Window window);
-  Display* dpy_ = nullptr;
+  std::string TitleOf(XWindow window);
+  std::optional<pid_t> PidOf(XWindow window);
+  _XDisplay* dpy_ = nullptr;
 };
 
 }  // namespace testing_support

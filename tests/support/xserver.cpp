@@ -88,6 +88,17 @@ void XServer::StartWindowManager() {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
 }
 
+const std::string& TestDisplay() {
+  static const std::string display = [] {
+    if (const char* given = std::getenv("DISPLAY"); given != nullptr && *given != '\0')
+      return std::string(given);
+    static XServer own;
+    setenv("DISPLAY", own.display().c_str(), 1);
+    return own.display();
+  }();
+  return display;
+}
+
 XServer::~XServer() {
   StopChild(wm_);
   StopChild(xvfb_);

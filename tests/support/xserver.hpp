@@ -29,4 +29,8 @@ class XServer {
   std::string display_;
 };
 
+// The display tests draw on: $DISPLAY when set (make test runs the suite inside a private
+// Xvfb), otherwise a private server started once for this process. Also sets DISPLAY.
+const std::string& TestDisplay();
+
 }  // namespace testing_support

@@ -1,0 +1,62 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "runtime/checked_array.hpp"
+#include "runtime/checks.hpp"
+
+namespace {
+
+struct RoundCase {
+  double value;
+  std::int16_t expected;
+};
+
+TEST(RoundTo, RoundsHalfToEvenWithinSixteenBits) {
+  const RoundCase cases[] = {
+      {2.5, 2},       {3.5, 4},       {-2.5, -2},     {-3.5, -4},           {0.5, 0},
+      {1.5, 2},       {-0.5, 0},      {2.4999999, 2}, {2.5000001, 3},       {32767.4, 32767},
+      {-32768.4, -32768}, {-32768.5, -32768}, {482.36363636, 482}, {0.49999999999999994, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rt::RoundTo<std::int16_t>(c.value), c.expected) << "value " << c.value;
+  }
+}
+
+TEST(RoundTo, LargeValuesAreAlreadyIntegral) {
+  EXPECT_EQ(rt::RoundHalfEven(4503599627370497.0), 4503599627370497.0);
+  EXPECT_EQ(rt::RoundHalfEven(-1e300), -1e300);
+  EXPECT_EQ(rt::RoundTo<std::int32_t>(2147483647.4), 2147483647);
+}
+
+TEST(TryRoundTo, ReportsValuesThatDoNotFit) {
+  std::int16_t out = 7;
+  EXPECT_FALSE(rt::TryRoundTo(32767.5, out));
+  EXPECT_FALSE(rt::TryRoundTo(-32769.0, out));
+  EXPECT_FALSE(rt::TryRoundTo(std::numeric_limits<double>::quiet_NaN(), out));
+  EXPECT_FALSE(rt::TryRoundTo(std::numeric_limits<double>::infinity(), out));
+  EXPECT_EQ(out, 7);
+  EXPECT_TRUE(rt::TryRoundTo(-32768.5, out));
+  EXPECT_EQ(out, -32768);
+}
+
+TEST(CheckedArithmetic, PassesValuesInRange) {
+  EXPECT_EQ(rt::Narrow<std::uint16_t>(65535), 65535);
+  EXPECT_EQ(rt::Narrow<std::int16_t>(-32768L), -32768);
+  EXPECT_EQ(rt::Add<std::int32_t>(2147483646, 1), 2147483647);
+  EXPECT_EQ(rt::Sub<std::int32_t>(-2147483647, 1), -2147483647 - 1);
+  EXPECT_EQ(rt::Mul<std::int32_t>(46340, 46340), 2147395600);
+}
+
+TEST(CheckedArray, IndexesFromItsOwnLowerBound) {
+  rt::CheckedArray<int, -10, 10> a;
+  a[-10] = 1;
+  a[10] = 2;
+  EXPECT_EQ(a.data()[0], 1);
+  EXPECT_EQ(a.data()[20], 2);
+  EXPECT_EQ(a.kSize, 21u);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Every run-time error path ends the process with the error number as exit code, the report
+// line "Runtime error N at $ADDRESS" first on stderr, and a stack trace that names the
+// function that failed.
+#include <cfenv>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "runtime/checked_array.hpp"
+#include "runtime/checks.hpp"
+#include "runtime/fault.hpp"
+#include "runtime/fp_traps.hpp"
+#include "runtime/program.hpp"
+
+namespace {
+
+// volatile keeps the compiler from folding the faulting operations at compile time.
+volatile double zero = 0.0;
+volatile double nan_result = 0.0;
+volatile double one = 1.0;
+volatile double huge = 1e308;
+volatile double tiny = 1e-308;
+volatile int int_zero = 0;
+volatile int big_int = std::numeric_limits<int>::max();
+volatile long wide = 70000;
+volatile int index_value = 11;
+
+__attribute__((noinline)) void NarrowOutOfRange() { rt::Narrow<std::uint16_t>(wide); }
+__attribute__((noinline)) void AddThatOverflows() { rt::Add<int>(big_int, 1); }
+__attribute__((noinline)) void MultiplyThatOverflows() { rt::Mul<int>(big_int, 2); }
+__attribute__((noinline)) void IndexOutsideTheArray() {
+  rt::CheckedArray<int, -10, 10> a;
+  a[index_value] = 1;
+}
+__attribute__((noinline)) void RoundBeyondSixteenBits() { rt::RoundTo<std::int16_t>(32767.5 * one); }
+__attribute__((noinline)) void ZeroDividedByZero() { zero = zero / zero; }
+__attribute__((noinline)) void OneDividedByZero() { zero = one / zero; }
+__attribute__((noinline)) void OverflowingProduct() { zero = huge * huge; }
+__attribute__((noinline)) void IntegerDivisionByZero() { int_zero = big_int / int_zero; }
+
+struct FaultCase {
+  const char* name;
+  void (*fault)();
+  int code;
+  const char* function;
+};
+
+const FaultCase kFaults[] = {
+    {"narrowing", NarrowOutOfRange, 201, "NarrowOutOfRange"},
+    {"sum", AddThatOverflows, 215, "AddThatOverflows"},
+    {"product", MultiplyThatOverflows, 215, "MultiplyThatOverflows"},
+    {"index", IndexOutsideTheArray, 201, "IndexOutsideTheArray"},
+    {"rounding", RoundBeyondSixteenBits, 201, "RoundBeyondSixteenBits"},
+    {"invalid", ZeroDividedByZero, 207, "ZeroDividedByZero"},
+    {"divide_by_zero", OneDividedByZero, 200, "OneDividedByZero"},
+    {"overflow", OverflowingProduct, 205, "OverflowingProduct"},
+    {"integer_divide_by_zero", IntegerDivisionByZero, 200, "IntegerDivisionByZero"},
+};
+
+class FaultReport : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultReport, ExitsWithTheErrorNumberAReportLineAndATrace) {
+  const FaultCase& c = GetParam();
+  const std::string pattern = std::string("^Runtime error ") + std::to_string(c.code) +
+                              " at \\$[0-9A-F]{16}\n.*" + c.function;
+  EXPECT_EXIT(
+      {
+        rt::StartProgram();
+        c.fault();
+        std::fputs("survived\n", stderr);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(c.code), pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryErrorPath, FaultReport, ::testing::ValuesIn(kFaults),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(FpTraps, UnderflowDenormalsAndInexactPassSilently) {
+  rt::StartProgram();
+  const double underflowed = tiny * tiny;
+  const double denormal = tiny / 1e10;
+  const double inexact = one / 3.0;
+  rt::MaskFpTrapsForThisThread();
+  EXPECT_EQ(underflowed, 0.0);
+  EXPECT_GT(denormal, 0.0);
+  EXPECT_GT(inexact, 0.33);
+}
+
+TEST(FpTraps, MaskedScopeRestoresTheTraps) {
+  EXPECT_EXIT(
+      {
+        rt::StartProgram();
+        {
+          rt::FpTrapsMasked masked;
+          nan_result = zero / zero;  // NaN, no trap
+        }
+        std::fputs(nan_result != nan_result ? "nan inside\n" : "no nan\n", stderr);
+        ZeroDividedByZero();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(207), "^nan inside\nRuntime error 207");
+}
+
+void SayHookRan() { std::fputs("hook ran\n", stderr); }
+
+TEST(ExitHooks, RunBeforeTheReport) {
+  EXPECT_EXIT(
+      {
+        rt::StartProgram();
+        rt::AddExitHook(SayHookRan);
+        NarrowOutOfRange();
+      },
+      ::testing::ExitedWithCode(201), "^hook ran\nRuntime error 201 at");
+}
+
+TEST(ExitHooks, RemovedHooksDoNotRun) {
+  EXPECT_EXIT(
+      {
+        rt::AddExitHook(SayHookRan);
+        rt::RemoveExitHook(SayHookRan);
+        NarrowOutOfRange();
+      },
+      ::testing::ExitedWithCode(201), "^Runtime error 201 at");
+}
+
+}  // namespace
