@@ -198,7 +198,14 @@ std::int16_t GraphWindow::Open(WindowMode mode, KeptSurface& surface) {
 
 void GraphWindow::Close() {
   quit_.store(true, std::memory_order_release);
-  if (thread_.joinable()) thread_.join();
+  if (!thread_.joinable()) return;
+  // Xlib ends the process from the window thread when the X server goes away; the exit
+  // handlers then land here on that very thread, which cannot wait for itself.
+  if (thread_.get_id() == std::this_thread::get_id()) {
+    thread_.detach();
+    return;
+  }
+  thread_.join();
 }
 
 }  // namespace graph

@@ -1,0 +1,83 @@
+// The tribody binary end to end, in a real X server.
+#include <chrono>
+#include <csignal>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/graph/palette.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/x_screen.hpp"
+#include "tests/support/xserver.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+using testing_support::WaitUntil;
+using testing_support::XScreen;
+
+constexpr const char* kTitle = "Graph window application";
+
+bool FinishedItsSteps(ChildProcess& program) {
+  return WaitUntil([&] { return !program.Running() || program.MainThreadSleeping(); }, 120s) &&
+         program.Running();
+}
+
+TEST(TribodyProgram, DrawsOrbitsInThePaletteThenWaitsForALineAndExitsZero) {
+  XScreen screen(testing_support::TestDisplay());
+  ChildProcess program(TRIBODY_BINARY, testing_support::TestDisplay());
+  const auto window = screen.FindWindowByTitle(kTitle, 10s);
+  ASSERT_TRUE(window.has_value());
+
+  const std::uint32_t white = graph::kVgaPalette[15];
+  ASSERT_TRUE(WaitUntil([&] { return screen.Capture(*window).at(482, 367) == white; }, 10s));
+  const std::set<std::uint32_t> allowed = {graph::kVgaPalette[0], graph::kVgaPalette[2],
+                                           graph::kVgaPalette[3], graph::kVgaPalette[4], white};
+  const auto image = screen.Capture(*window);
+  for (std::uint32_t colour : image.Colours()) EXPECT_TRUE(allowed.count(colour)) << std::hex << colour;
+  EXPECT_GT(image.Count(graph::kVgaPalette[2]), 100u);
+
+  ASSERT_TRUE(FinishedItsSteps(program));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(program.Running()) << "must wait for a line";
+  EXPECT_TRUE(screen.WindowExists(*window));
+  program.WriteStdin("\n");
+  EXPECT_EQ(program.Wait(10s), 0);
+  EXPECT_EQ(program.Stderr(), "");
+  EXPECT_EQ(program.Stdout(), "");
+}
+
+TEST(TribodyProgram, ClosingTheWindowDoesNotEndTheRun) {
+  XScreen screen(testing_support::TestDisplay());
+  ChildProcess program(TRIBODY_BINARY, testing_support::TestDisplay());
+  const auto window = screen.FindWindowByTitle(kTitle, 10s);
+  ASSERT_TRUE(window.has_value());
+  screen.RequestClose(*window);
+  ASSERT_TRUE(WaitUntil([&] { return !screen.WindowExists(*window); }, 5s));
+  EXPECT_TRUE(program.Running());
+
+  program.CloseStdin();  // end of input counts as the line
+  ASSERT_TRUE(WaitUntil([&] { return !program.Running(); }, 120s));
+  EXPECT_EQ(program.Wait(0ms), 0);
+}
+
+TEST(TribodyProgram, WithoutADisplayItReportsAndExitsOne) {
+  ChildProcess program(TRIBODY_BINARY, "");
+  EXPECT_EQ(program.Wait(10s), 1);
+  EXPECT_EQ(program.Stderr(),
+            "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n");
+}
+
+TEST(TribodyProgram, InterruptAndTerminateEndIt) {
+  XScreen screen(testing_support::TestDisplay());
+  for (int signal : {SIGINT, SIGTERM}) {
+    ChildProcess program(TRIBODY_BINARY, testing_support::TestDisplay());
+    ASSERT_TRUE(screen.FindWindowByPid(program.pid(), 10s).has_value());
+    program.Signal(signal);
+    EXPECT_EQ(program.Wait(5s), -signal);
+  }
+}
+
+}  // namespace
