@@ -1,0 +1,26 @@
+// driftfield: 441 particles pull one another with a strength falling off as the inverse of
+// their distance; every step the field is recentred and every particle erased and replotted
+// in an 800 x 600 Graph window. It runs until the process is ended from outside.
+#include <cstdint>
+
+#include "driftfield/field.hpp"
+#include "driftfield/step.hpp"
+#include "graph/graph.hpp"
+#include "runtime/program.hpp"
+
+namespace {
+
+// Opens the Graph window in mode GM of the 256-colour driver; the outcome is not examined.
+void InitDraw(std::int16_t GM) {
+  std::int16_t GD = graph::kDriver256;
+  graph::InitGraph(GD, GM, "");
+}
+
+}  // namespace
+
+int main() {
+  rt::StartProgram();
+  InitDraw(graph::kMode800x600);
+  driftfield::InitPoint(driftfield::P);
+  for (;;) driftfield::GoNext(driftfield::P, graph::PutPixel);
+}

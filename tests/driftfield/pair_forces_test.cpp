@@ -1,0 +1,145 @@
+// Pass 1: the pair loop as written, and every SIMD kernel this CPU can run, on the Part's
+// edge cases and over a long run; the kernels must give the very same bits.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driftfield/pair_forces.hpp"
+#include "driftfield/step.hpp"
+
+namespace {
+
+using driftfield::G;
+using driftfield::Grid;
+using driftfield::MAXP;
+using driftfield::PT;
+
+struct PassOne {
+  std::string name;
+  void (*apply)(Grid&);
+};
+
+std::vector<PassOne> AllPassOnes() {
+  std::vector<PassOne> all = {{"plain pair loop", driftfield::ApplyPairForcesPlain}};
+  for (const auto& kernel : driftfield::SupportedPairKernels()) all.push_back({kernel.name, kernel.apply});
+  return all;
+}
+
+bool SameBits(const Grid& a, const Grid& b) { return std::memcmp(&a, &b, sizeof(Grid)) == 0; }
+
+template <typename F>
+void ForEachParticle(F&& f) {
+  for (std::int32_t PIX = -MAXP; PIX <= MAXP; ++PIX)
+    for (std::int32_t PIY = -MAXP; PIY <= MAXP; ++PIY) f(PIX, PIY);
+}
+
+// One particle, P[3][-7], sits at `lone`; the other 440 are scattered within `spread` of the
+// origin (all on the origin when spread is 0). Every particle has a velocity of its own; two
+// of them have a -0.0 component, which a pair without force must leave as it is.
+struct PairCase {
+  const char* name;
+  double lone_x, lone_y;
+  double spread;
+  bool pulls;  // whether the lone particle and the others are more than 1 apart
+};
+
+constexpr std::int32_t kLoneX = 3, kLoneY = -7;
+
+Grid Build(const PairCase& c) {
+  rnd::Generator random(99);
+  Grid field;
+  ForEachParticle([&](std::int32_t PIX, std::int32_t PIY) {
+    const double angle = random.NextUniform() * 6.283185307179586;
+    const double radius = c.spread * random.NextUniform();
+    field[PIX][PIY] = {radius * std::cos(angle), radius * std::sin(angle),
+                       random.NextUniform() - 0.5, random.NextUniform() - 0.5};
+  });
+  field[kLoneX][kLoneY].PX = c.lone_x;
+  field[kLoneX][kLoneY].PY = c.lone_y;
+  field[-10][-10].VX = -0.0;
+  field[10][10].VY = -0.0;
+  return field;
+}
+
+const PairCase kPairCases[] = {
+    {"exactly 1 apart: no force", 1, 0, 0, false},
+    {"coincident: no force, no trap", 0, 0, 0, false},
+    {"just above 1: magnitude G / D", std::nextafter(1.0, 2.0), 0, 0, true},
+    {"3-4-5 apart: magnitude G / 5", 3, -4, 0, true},
+    {"all pairs within 1: nothing changes", 0.3, 0.3, 0.3, false},
+};
+
+TEST(DriftfieldPairForces, EdgeCasesOfThePairLawInEveryImplementation) {
+  for (const PairCase& c : kPairCases) {
+    const Grid before = Build(c);
+    Grid plain = before;
+    driftfield::ApplyPairForcesPlain(plain);
+    for (const PassOne& pass : AllPassOnes()) {
+      SCOPED_TRACE(std::string(c.name) + ", " + pass.name);
+      Grid after = before;
+      pass.apply(after);
+      EXPECT_TRUE(SameBits(after, plain));
+      if (!c.pulls) {
+        EXPECT_TRUE(SameBits(after, before));
+        continue;
+      }
+      const double D = std::hypot(c.lone_x, c.lone_y);
+      double group_dvx = 0, group_dvy = 0;
+      ForEachParticle([&](std::int32_t PIX, std::int32_t PIY) {
+        if (PIX == kLoneX && PIY == kLoneY) return;
+        const double dvx = after[PIX][PIY].VX - before[PIX][PIY].VX;
+        const double dvy = after[PIX][PIY].VY - before[PIX][PIY].VY;
+        ASSERT_NEAR(std::hypot(dvx, dvy), G / D, G / D * 1e-9);
+        ASSERT_GT(dvx * c.lone_x + dvy * c.lone_y, 0) << "pulled towards the lone particle";
+        group_dvx += dvx;
+        group_dvy += dvy;
+      });
+      const PT& lone_before = before[kLoneX][kLoneY];
+      const PT& lone_after = after[kLoneX][kLoneY];
+      EXPECT_NEAR(lone_after.VX - lone_before.VX, -group_dvx, G * 1e-9);
+      EXPECT_NEAR(lone_after.VY - lone_before.VY, -group_dvy, G * 1e-9);
+    }
+  }
+}
+
+// A random field in which three particles share one place and velocity for the whole run, so
+// that coincident pairs and pairs within distance 1 keep turning up in every tile.
+Grid SeededFieldWithCoincidentParticles() {
+  rnd::Generator random(20240601);
+  Grid field;
+  driftfield::InitPoint(field, random);
+  field[0][1] = field[0][0];
+  field[7][-3] = field[0][0];
+  return field;
+}
+
+TEST(DriftfieldPairForces, EveryKernelMatchesThePairLoopBitForBitOverAThousandSteps) {
+  const auto kernels = driftfield::SupportedPairKernels();
+  Grid plain = SeededFieldWithCoincidentParticles();
+  std::vector<Grid> fast(kernels.size(), plain);
+  auto no_pixels = [](std::int16_t, std::int16_t, std::uint16_t) {};
+  for (int step = 1; step <= 1000; ++step) {
+    driftfield::GoNext(plain, no_pixels, driftfield::ApplyPairForcesPlain);
+    for (std::size_t k = 0; k < kernels.size(); ++k) {
+      driftfield::GoNext(fast[k], no_pixels, kernels[k].apply);
+      ASSERT_TRUE(SameBits(fast[k], plain)) << kernels[k].name << " differs after step " << step;
+    }
+  }
+  EXPECT_EQ(std::memcmp(&plain[0][1], &plain[0][0], sizeof(PT)), 0) << "still coincident";
+}
+
+TEST(DriftfieldPairForces, TheDefaultIsTheWidestKernelTheCpuRuns) {
+  const auto kernels = driftfield::SupportedPairKernels();
+  ASSERT_FALSE(kernels.empty());
+  EXPECT_STREQ(kernels.back().name, "SSE2");
+  for (std::size_t k = 1; k < kernels.size(); ++k) EXPECT_GT(kernels[k - 1].lanes, kernels[k].lanes);
+  const bool avx512 = __builtin_cpu_supports("avx512f");
+  const bool avx2 = __builtin_cpu_supports("avx2");
+  EXPECT_EQ(kernels.front().lanes, avx512 ? 8 : avx2 ? 4 : 2);
+}
+
+}  // namespace
