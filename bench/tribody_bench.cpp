@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "graph/graph.hpp"
+#include "tribody/step_lanes.hpp"
 #include "tribody/screen.hpp"
 #include "tribody/simulation.hpp"
 
@@ -10,15 +11,24 @@ namespace {
 
 constexpr int kStepsPerIteration = 100'000;
 
+template <void (*Advance)()>
 void BM_TribodyStepsWithoutPlotting(benchmark::State& state) {
   tribody::Init();
   for (auto _ : state) {
-    for (int i = 0; i < kStepsPerIteration; ++i) tribody::Advance();
+    for (int i = 0; i < kStepsPerIteration; ++i) Advance();
     benchmark::DoNotOptimize(tribody::CentreOfMass());
   }
   state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
 }
-BENCHMARK(BM_TribodyStepsWithoutPlotting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TribodyStepsWithoutPlotting<tribody::AdvancePlain>)
+    ->Name("BM_TribodyStepsWithoutPlotting/plain")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TribodyStepsWithoutPlotting<tribody::AdvanceSse2>)
+    ->Name("BM_TribodyStepsWithoutPlotting/sse2")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TribodyStepsWithoutPlotting<tribody::Advance>)
+    ->Name("BM_TribodyStepsWithoutPlotting/chosen")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TribodyStepsPlotted(benchmark::State& state) {
   std::int16_t driver = graph::kDetect;

@@ -1,5 +1,6 @@
-// tribody's whole run with plotting removed: the same 100,000,000 steps, then the same wait
-// for a line. The reference for timing the real program as a whole process.
+// tribody's whole run with plotting removed and the plain scalar accelerations: the same
+// 100,000,000 steps, then the same wait for a line. The reference for timing the real
+// program as a whole process.
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -10,7 +11,7 @@
 int main() {
   rt::StartProgram();
   tribody::Init();
-  for (std::int32_t I = 1; I <= tribody::kSteps; ++I) tribody::Advance();
+  for (std::int32_t I = 1; I <= tribody::kSteps; ++I) tribody::AdvancePlain();
   volatile double keep = tribody::CentreOfMass().X;
   (void)keep;
   std::string line;

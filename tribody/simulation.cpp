@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "tribody/step_lanes.hpp"
+
 namespace tribody {
 
 rt::CheckedArray<Point, 1, N> P;
@@ -12,7 +14,7 @@ void Init() {
   P[3] = {.M = 6, .S = {400, 400}, .V = {-1, 4}, .A = {}};
 }
 
-static void ComputeAccelerations() {
+static void ComputeAccelerationsPlain() {
   for (int J = 1; J <= N; ++J) {
     P[J].A = {0, 0};
     for (int K = 1; K <= N; ++K) {
@@ -29,8 +31,10 @@ static void ComputeAccelerations() {
   }
 }
 
-void Advance() {
-  ComputeAccelerations();
+void Advance() { AdvanceInLanes(); }
+
+void AdvancePlain() {
+  ComputeAccelerationsPlain();
   for (int J = 1; J <= N; ++J) {
     P[J].V.X = P[J].A.X * STP + P[J].V.X;
     P[J].V.Y = P[J].A.Y * STP + P[J].V.Y;

@@ -33,8 +33,10 @@ extern rt::CheckedArray<Point, 1, N> P;
 void Init();
 
 // Passes 1 to 3 of a step: accelerations from the current positions, then velocities, then
-// positions with the new velocities.
+// positions with the new velocities. AdvancePlain is the plain loop over the bodies; Advance
+// gives the very same bits faster (step_lanes.hpp).
 void Advance();
+void AdvancePlain();
 
 // Mass-weighted mean position of the bodies.
 Vector CentreOfMass();
