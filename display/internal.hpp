@@ -1,0 +1,17 @@
+// Library-internal steps shared between the Parts (and with the window code of Part 1.1).
+#pragma once
+
+#include "display/state.hpp"
+
+namespace display::detail {
+
+// _DC := a new drawing context of the window _HW (of the screen while _HW is 0). The
+// context it replaces is given back, unless it is the screen record's (_MSCR.DC, which
+// ReleaseBMP gives back): so at most two window contexts are ever held.
+void RenewWindowContext();
+
+// CreateBMP's steps into a record the caller owns (the blended DrawBMP's temporary surface;
+// a rebuild may reuse the back buffer's record this way instead of allocating a new one).
+void MakeSurface(Bitmap& record, u32 W, u32 H, u32 C);
+
+}  // namespace display::detail

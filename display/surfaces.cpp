@@ -1,0 +1,167 @@
+#include "display/surfaces.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "display/colors.hpp"
+#include "display/internal.hpp"
+#include "platform/win32/gdi.hpp"
+#include "runtime/checks.hpp"
+
+namespace display {
+namespace detail {
+namespace {
+
+constexpr int kCreateAttempts = 5;
+
+// Calls `make` until it returns a handle; after kCreateAttempts failures, error 203.
+template <typename Make>
+u32 Retrying(Make make) {
+  for (int attempt = 1;; ++attempt) {
+    if (const u32 handle = make(); handle != 0) return handle;
+    if (attempt == kCreateAttempts) rt::RunError(rt::kOutOfMemory);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 << (attempt - 1)));
+  }
+}
+
+}  // namespace
+
+void RenewWindowContext() {
+  const u32 old = _DC;
+  _DC = win32::GetDC(_HW);
+  if (old != 0 && old != _MSCR.DC) win32::ReleaseDC(win32::WindowFromDC(old), old);
+}
+
+void MakeSurface(Bitmap& b, u32 W, u32 H, u32 C) {
+  b.WIDTH = W;
+  b.HEIGHT = H;
+  b.COLOR = C;
+  b.DC = 0;
+  b.HANDLE = 0;
+  RenewWindowContext();
+  b.DC = Retrying([] { return win32::CreateCompatibleDC(_DC); });
+  const s32 w = rt::Narrow<s32>(W), h = rt::Narrow<s32>(H);
+  b.HANDLE = Retrying([&] { return win32::CreateCompatibleBitmap(_DC, w, h); });
+  win32::SelectObject(b.DC, b.HANDLE);
+  Clear(&b, C);
+}
+
+}  // namespace detail
+
+PBitmap CreateBMP(u32 W, u32 H, u32 C) {
+  auto* b = new Bitmap{};
+  detail::MakeSurface(*b, W, H, C);
+  return b;
+}
+
+PBitmap CreateBMP(PBitmap B) { return CreateBMP(B->WIDTH, B->HEIGHT, B->COLOR); }
+
+void ReleaseBMP(PBitmap B) {
+  if (B == nullptr) return;
+  win32::ReleaseDC(B->HANDLE, B->DC);
+  win32::DeleteDC(B->DC);
+  win32::DeleteObject(B->HANDLE);
+}
+
+void ReleaseBMP() {
+  ReleaseBMP(_PMSCR);
+  ReleaseBMP(_PMAIN);
+}
+
+void DrawBMP(PBitmap BS, PBitmap BD, u32 XS, u32 YS, u32 WS, u32 HS, u32 XD, u32 YD, u32 WD,
+             u32 HD, u32 C) {
+  const u8 CA = GetAlpha(C);
+  C &= 0xFFFFFFu;
+  // The transparent copy passes the values to the platform's int parameters as they are
+  // (the Part checks only the blended path).
+  const auto pass = [](u32 v) { return static_cast<s32>(v); };
+  if (CA == 0) {
+    win32::GdiTransparentBlt(BD->DC, pass(XD), pass(YD), pass(WD), pass(HD), BS->DC, pass(XS),
+                             pass(YS), pass(WS), pass(HS), C);
+    return;
+  }
+  const s32 xd = rt::Narrow<s32>(XD), yd = rt::Narrow<s32>(YD);
+  const s32 wd = rt::Narrow<s32>(WD), hd = rt::Narrow<s32>(HD);
+  Bitmap bm{};
+  detail::MakeSurface(bm, WD, HD, C);
+  win32::StretchBlt(bm.DC, 0, 0, wd, hd, BD->DC, xd, yd, wd, hd, win32::SRCCOPY);
+  win32::GdiTransparentBlt(bm.DC, 0, 0, wd, hd, BS->DC, pass(XS), pass(YS), pass(WS), pass(HS),
+                           C);
+  const win32::BLENDFUNCTION blend{win32::AC_SRC_OVER, 0, static_cast<u8>(255 - CA), 0};
+  win32::GdiAlphaBlend(BD->DC, xd, yd, wd, hd, bm.DC, 0, 0, wd, hd, blend);
+  ReleaseBMP(&bm);
+}
+
+void DrawBMP(PBitmap BS, PBitmap BD, u32 XD, u32 YD, u32 WD, u32 HD, u32 C) {
+  DrawBMP(BS, BD, 0, 0, BS->WIDTH, BS->HEIGHT, XD, YD, WD, HD, C);
+}
+
+void DrawBMP(PBitmap BS, PBitmap BD, u32 XD, u32 YD, u32 C) {
+  DrawBMP(BS, BD, XD, YD, BS->WIDTH, BS->HEIGHT, C);
+}
+
+void DrawBMP(PBitmap BS, PBitmap BD, u32 C) { DrawBMP(BS, BD, 0, 0, C); }
+
+void DrawBMP(PBitmap BS, PBitmap BD) { DrawBMP(BS, BD, BS->COLOR); }
+
+void Clear(PBitmap B, u32 C) {
+  Bar(B, 0, 0, rt::Narrow<s32>(B->WIDTH), rt::Narrow<s32>(B->HEIGHT), C);
+}
+
+void Clear(PBitmap B) { Clear(B, _CBG); }
+
+void Clear() { Clear(_PMAIN); }
+
+void Bar(PBitmap B, s32 X, s32 Y, s32 W, s32 H, u32 C) {
+  SetBrushColor(B, C);
+  const win32::RECT r{X, Y, rt::Add(X, W), rt::Add(Y, H)};
+  win32::FillRect(B->DC, &r, _BR);
+}
+
+void Ellipse(PBitmap B, s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 CFG, u32 CBG) {
+  SetPenColor(B, CFG);
+  SetBrushColor(B, CBG);
+  const auto along = [](s32 centre, s32 radius, double factor) {
+    return rt::Add(centre, rt::RoundTo<s32>(static_cast<double>(radius) * factor));
+  };
+  const s32 xs = along(X, RX, std::cos(SA)), ys = along(Y, RY, std::sin(SA));
+  const s32 xe = along(X, RX, std::cos(EA)), ye = along(Y, RY, std::sin(EA));
+  win32::Pie(B->DC, rt::Sub(X, RX), rt::Sub(Y, RY), rt::Add(X, RX), rt::Add(Y, RY), xs, ys, xe,
+             ye);
+}
+
+void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 CFG, u32 CBG) {
+  Ellipse(_PMAIN, X, Y, RX, RY, SA, EA, CFG, CBG);
+}
+
+void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 C) {
+  Ellipse(X, Y, RX, RY, SA, EA, C, C);
+}
+
+void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, u32 C) {
+  Ellipse(X, Y, RX, RY, 0.0, 6.283185307179586, C);
+}
+
+void Circle(s32 X, s32 Y, s32 R, u32 C) { Ellipse(X, Y, R, R, C); }
+
+void SetPixel(u32 X, u32 Y, u32 C) {
+  win32::SetPixel(_PMAIN->DC, rt::Narrow<s32>(X), rt::Narrow<s32>(Y), C);
+}
+
+void SetPenColor(PBitmap B, u32 C) {
+  win32::DeleteObject(_PE);
+  _PE = C == TRANSPARENT ? win32::GetStockObject(win32::NULL_PEN)
+                         : win32::CreatePen(win32::PS_SOLID, 1, C);
+  win32::SelectObject(B->DC, _PE);
+}
+
+void SetBrushColor(PBitmap B, u32 C) {
+  win32::DeleteObject(_BR);
+  _BR = C == TRANSPARENT ? win32::GetStockObject(win32::NULL_BRUSH) : win32::CreateSolidBrush(C);
+  win32::SelectObject(B->DC, _BR);
+}
+
+u8 GetAlpha(u32 C) { return static_cast<u8>((C >> 24) & 255u); }
+
+}  // namespace display

@@ -1,0 +1,65 @@
+#include "display/text.hpp"
+
+#include <charconv>
+
+#include "platform/win32/gdi.hpp"
+#include "runtime/checks.hpp"
+
+namespace display {
+namespace {
+
+const char* Chars(std::string_view S) { return S.empty() ? "" : S.data(); }
+
+}  // namespace
+
+void SetFont(PBitmap B) {
+  win32::DeleteObject(_FNS);
+  const s32 height = rt::Narrow<s32>(_FH), width = rt::Narrow<s32>(_FW);
+  const s32 weight = rt::Narrow<s32>(_FWG);
+  _FNS = win32::CreateFontA(height, width, 0, 0, weight, _FLT, _FUD, _FSK, _FCS, 0, 0, 0, 0,
+                            AS2PC(_FFN));
+  win32::SelectObject(B->DC, _FNS);
+  if (_FH == 0) {
+    win32::GetTextMetricsA(_DC, &_TM);
+    _FH = rt::Narrow<u32>(_TM.tmHeight);
+  }
+}
+
+void SetFont() { SetFont(_PMAIN); }
+
+void GetStringSize(std::string_view S) {
+  win32::GetTextExtentPointA(_DC, Chars(S), rt::Narrow<s32>(S.size()), &_STRZ);
+}
+
+u32 GetStringWidth(std::string_view S) {
+  GetStringSize(S);
+  if (_STRZ.cy > 0) {
+    const s64 product = static_cast<s64>(_STRZ.cx) * static_cast<s64>(_FH);
+    return rt::RoundTo<u32>(static_cast<double>(product) / static_cast<double>(_STRZ.cy));
+  }
+  return 0;
+}
+
+void DrawTextXY(PBitmap B, std::string_view S, u32 X, u32 Y, u32 C) {
+  win32::SetTextColor(B->DC, C);
+  win32::SetBkMode(B->DC, win32::TRANSPARENT);
+  win32::TextOutA(B->DC, rt::Narrow<s32>(X), rt::Narrow<s32>(Y), Chars(S),
+                  rt::Narrow<s32>(S.size()));
+  _FX = rt::Add(X, GetStringWidth(S));
+  _FY = Y;
+}
+
+void DrawTextXY(std::string_view S, u32 X, u32 Y, u32 C) { DrawTextXY(_PMAIN, S, X, Y, C); }
+
+std::string I2S(u32 I) {
+  char digits[10];
+  const auto result = std::to_chars(digits, digits + sizeof digits, I);
+  return std::string(digits, result.ptr);
+}
+
+const char* AS2PC(const std::string& S) {
+  static const char empty[1] = {0};
+  return S.empty() ? empty : S.c_str();
+}
+
+}  // namespace display

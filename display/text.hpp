@@ -1,0 +1,27 @@
+// Part 1.3: text. One current font (_FNS) made from the settings _FH, _FW, _FWG, _FLT, _FUD,
+// _FSK, _FCS, _FFN; text is measured in the window context _DC (the platform's default
+// font) and scaled to _FH. Strings are 8-bit (Windows-1252) characters.
+//
+// The platform's default font (height 0, empty face) is the face fontconfig chooses for
+// "sans-serif" (DejaVu Sans on Debian) with a character cell 16 pixels high, so the first
+// SetFont sets _FH := 16. Glyphs are drawn monochrome: every pixel of a character is
+// exactly the text colour, the rest is untouched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "display/state.hpp"
+
+namespace display {
+
+void SetFont(PBitmap B);
+void SetFont();  // for _PMAIN
+void GetStringSize(std::string_view S);     // into _STRZ
+u32 GetStringWidth(std::string_view S);     // CX * _FH / CY rounded, 0 when CY is 0
+void DrawTextXY(PBitmap B, std::string_view S, u32 X, u32 Y, u32 C);
+void DrawTextXY(std::string_view S, u32 X, u32 Y, u32 C);  // on _PMAIN
+std::string I2S(u32 I);                     // decimal digits, no sign, no padding
+const char* AS2PC(const std::string& S);    // S's characters and a zero byte; never null
+
+}  // namespace display

@@ -1,0 +1,21 @@
+// Part 1.5: the high-resolution timer, the frame-rate meter and Max.
+//
+// The meter is a ring of 65536 stamps (_MSCNT) from the oldest stamp of the last second
+// (_MSCNTJ) to the newest (_MSCNTI). A stamp exactly one second older than the newest is out.
+#pragma once
+
+#include "display/state.hpp"
+
+namespace display {
+
+double GetTimer();  // seconds: counter / frequency - _TBEGIN, with a 64-bit mantissa
+void FreshFPS();    // stamps the newest slot anew, drops stamps older than one second
+void AddFPS();      // counts one frame
+u32 GetFPSL();      // frame intervals in the window
+double GetFPSR();   // frames per second (0 without a time span)
+u32 GetFPS();       // GetFPSR rounded, ties to even
+
+s32 Max(s32 X, s32 Y);           // X if X > Y, otherwise Y
+double Max(double X, double Y);  // the same; a NaN is an invalid operation (error 207)
+
+}  // namespace display

@@ -1,0 +1,72 @@
+// Fonts of the drawing half: FreeType faces chosen by fontconfig, with their glyphs
+// rasterised once and cached. Internal to platform/win32.
+//
+//   Face       the file fontconfig matches for the face name (empty: "sans-serif", which
+//              is DejaVu Sans on Debian with fonts-dejavu-core), weight and italic.
+//   Height     > 0: the character cell height (ascent + descent, from the face's Windows
+//              ascent and descent, as Win32 maps it); < 0: the em height; 0: the default,
+//              a cell of kDefaultCellHeight = 16 pixels (the height of Win32's System font).
+//   Width      0: the face's own proportions; otherwise the average character width.
+//   Rendering  monochrome, hinted for monochrome (DEFAULT_QUALITY, and no other quality is
+//              offered): every pixel of a glyph is drawn in exactly the text colour, so text
+//              never produces a blended colour (nor, by accident, the key colour 0x000100).
+//   Characters bytes in Windows-1252, mapped to Unicode; a character the face lacks draws
+//              the face's missing-glyph box.
+//   Instances  fonts with equal settings share one instance (and one glyph cache); instances
+//              live until the process ends. Without any font file, an instance has the
+//              metrics of its cell height and draws nothing (every advance 0).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32/types.hpp"
+
+namespace win32::detail {
+
+inline constexpr std::int32_t kDefaultCellHeight = 16;
+
+struct FontSettings {
+  std::int32_t height;
+  std::int32_t width;
+  std::int32_t weight;
+  bool italic;
+  bool underline;
+  bool strike_out;
+  std::string_view face;  // empty: the default face
+};
+
+struct Glyph {
+  bool ready;
+  std::int32_t left;     // bitmap's left edge from the pen position
+  std::int32_t top;      // bitmap's top edge above the baseline
+  std::int32_t width;
+  std::int32_t rows;
+  std::int32_t advance;  // pixels
+  std::uint32_t offset;  // first byte of its mask in FontInstance::masks
+};
+
+struct FontInstance {
+  FontSettings settings;  // settings.face views face_name
+  std::string face_name;
+  void* face = nullptr;  // FT_Face, or null without a font file
+  TEXTMETRICA metrics{};
+  std::int32_t underline_top = 0, underline_height = 1;  // below the cell top
+  std::int32_t strike_top = 0, strike_height = 1;
+  std::array<Glyph, 256> glyphs{};
+  std::vector<std::uint8_t> masks;  // 1 = pixel of the glyph, row after row
+
+  // The glyph of a byte, rasterised on first use.
+  const Glyph& GlyphOf(std::uint8_t code);
+};
+
+// The shared instance for these settings (made on first request).
+FontInstance& FindFont(const FontSettings& settings);
+// The platform's default font: FindFont with height 0, width 0, normal weight, empty face.
+FontInstance& DefaultFont();
+
+}  // namespace win32::detail

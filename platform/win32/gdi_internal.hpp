@@ -1,0 +1,59 @@
+// Shared internals of the drawing half: the pixels a context draws into for one call.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/win32/handles.hpp"
+#include "platform/win32/surface.hpp"
+#include "platform/win32/window_backend.hpp"
+
+namespace win32::detail {
+
+// For the length of one drawing call: the context and its pixels. A memory context draws
+// into its bitmap; a window context into the client area the backend locks (and the
+// destructor unlocks it with the written rectangle: that presents); a screen context, or a
+// window that cannot be locked, has an empty surface and draws nothing.
+class Target {
+ public:
+  explicit Target(HDC hdc);
+  ~Target();
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+
+  bool valid() const { return dc_ != nullptr; }
+  DcData& dc() const { return dc_->dc; }
+  const PixelSurface& surface() const { return surface_; }
+
+  // Records a written rectangle (already clipped to the surface).
+  void Changed(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    if (!locked_ || left >= right || top >= bottom) return;
+    if (changed_.left >= changed_.right) {
+      changed_ = RECT{left, top, right, bottom};
+    } else {
+      changed_.left = std::min(changed_.left, left);
+      changed_.top = std::min(changed_.top, top);
+      changed_.right = std::max(changed_.right, right);
+      changed_.bottom = std::max(changed_.bottom, bottom);
+    }
+  }
+
+ private:
+  Object* dc_ = nullptr;
+  PixelSurface surface_{};
+  bool locked_ = false;
+  HWND hwnd_ = 0;
+  RECT changed_{0, 0, 0, 0};
+};
+
+// The pixel value a pen or brush draws with, or false for a null or stale one.
+bool PenPixel(HPEN pen, std::uint32_t& pixel);
+bool BrushPixel(HBRUSH brush, std::uint32_t& pixel);
+
+// Fills [x0, x1) of row y; no clipping.
+inline void FillSpan(const PixelSurface& s, std::int32_t y, std::int32_t x0, std::int32_t x1,
+                     std::uint32_t pixel) {
+  std::fill(s.Row(y) + x0, s.Row(y) + x1, pixel);
+}
+
+}  // namespace win32::detail

@@ -1,0 +1,283 @@
+// FillRect, SetPixel, GetPixel and Pie: the software rasterizer.
+//
+// Pie works on doubled coordinates so that every test is exact integer arithmetic (no
+// floating-point exception can arise, whatever the coordinates): the box (L, T, R, B) has
+// the doubled centre (L + R, T + B) and doubled semi-axes A = R - L, B = B - T; pixel (x, y)
+// has the doubled centre (2x + 1, 2y + 1), and it is inside the ellipse when
+// dx^2 B^2 + dy^2 A^2 <= A^2 B^2 for its doubled offsets dx, dy from the centre.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/win32/gdi.hpp"
+#include "platform/win32/gdi_internal.hpp"
+
+namespace win32 {
+namespace {
+
+using detail::Target;
+using i64 = std::int64_t;
+__extension__ typedef __int128 i128;
+__extension__ typedef unsigned __int128 u128;
+
+constexpr i64 FloorHalf(i64 v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
+constexpr i64 CeilHalf(i64 v) { return -FloorHalf(-v); }
+
+struct Span {
+  i64 lo = 1;
+  i64 hi = 0;
+  bool Empty() const { return lo > hi; }
+  bool Has(i64 x) const { return lo <= x && x <= hi; }
+};
+
+// Rows of the ellipse, asked for in order of increasing y: each row starts from the
+// previous row's half-width and steps it a little (rows change it by a few pixels at most
+// but at the very top and bottom of a flat ellipse, where one square root finds it).
+class EllipseRows {
+ public:
+  EllipseRows(i64 left, i64 top, i64 right, i64 bottom)
+      : cx2_(left + right), cy2_(top + bottom), a2_(right - left), b2_(bottom - top),
+        small_(a2_ < 32768 && b2_ < 32768) {}
+
+  i64 cx2() const { return cx2_; }
+  i64 cy2() const { return cy2_; }
+
+  // Pixels of row y whose centres lie inside the ellipse.
+  Span Row(i64 y) {
+    i64 dy = 2 * y + 1 - cy2_;
+    if (dy < 0) dy = -dy;
+    if (dy > b2_) return Span{};
+    const i64 t = small_ ? MaxOffset<std::uint64_t>(dy) : MaxOffset<u128>(dy);
+    return Span{CeilHalf(cx2_ - 1 - t), FloorHalf(cx2_ - 1 + t)};
+  }
+
+ private:
+  // The largest t >= 0 with t^2 B^2 <= A^2 (B^2 - dy^2): the doubled half-width of row dy.
+  // U holds every product exactly: 64 bits while A, B < 2^15, else 128 bits.
+  template <typename U>
+  i64 MaxOffset(i64 dy) {
+    const U a = static_cast<U>(a2_), b = static_cast<U>(b2_), d = static_cast<U>(dy);
+    const U bb = b * b, rest = bb - d * d, n = a * a * rest;
+    const auto fits = [&](i64 t) { return static_cast<U>(t) * static_cast<U>(t) * bb <= n; };
+    i64 t = last_;
+    int steps = 0;
+    while (t < a2_ && fits(t + 1) && steps < 8) ++t, ++steps;
+    while (t > 0 && !fits(t) && steps < 8) --t, ++steps;
+    if (steps == 8) {
+      t = static_cast<i64>(static_cast<double>(a2_) * std::sqrt(static_cast<double>(rest)) /
+                           static_cast<double>(b2_));
+      t = std::clamp<i64>(t, 0, a2_);
+      while (t < a2_ && fits(t + 1)) ++t;
+      while (t > 0 && !fits(t)) --t;
+    }
+    last_ = t;
+    return t;
+  }
+
+  i64 cx2_, cy2_, a2_, b2_;
+  bool small_;
+  i64 last_ = 0;
+};
+
+// The sector from radial u counterclockwise on the screen to radial v (doubled offsets from
+// the centre, y downward). "Counterclockwise on the screen" is counterclockwise with y up,
+// so the tests use the cross product of the flipped vectors: m(a, b) = a.y b.x - a.x b.y.
+class Sector {
+ public:
+  Sector(i64 ux, i64 uy, i64 vx, i64 vy) : ux_(ux), uy_(uy), vx_(vx), vy_(vy) {
+    const i128 uv = M(ux_, uy_, vx_, vy_);
+    const i128 dot = static_cast<i128>(ux_) * vx_ + static_cast<i128>(uy_) * vy_;
+    whole_ = (ux_ == 0 && uy_ == 0) || (vx_ == 0 && vy_ == 0) || (uv == 0 && dot > 0);
+    convex_ = uv >= 0;
+  }
+  bool whole() const { return whole_; }
+
+  bool Contains(i64 px, i64 py) const {
+    if (whole_) return true;
+    if (convex_) return M(ux_, uy_, px, py) >= 0 && M(px, py, vx_, vy_) >= 0;
+    return !(M(vx_, vy_, px, py) > 0 && M(px, py, ux_, uy_) > 0);
+  }
+
+ private:
+  static i128 M(i64 ax, i64 ay, i64 bx, i64 by) {
+    return static_cast<i128>(ay) * bx - static_cast<i128>(ax) * by;
+  }
+  i64 ux_, uy_, vx_, vy_;
+  bool whole_ = true;
+  bool convex_ = true;
+};
+
+struct Paint {
+  bool pen;
+  std::uint32_t pen_pixel;
+  bool brush;
+  std::uint32_t brush_pixel;
+};
+
+// Writes [x0, x1] (inclusive, unclipped) of row y with one colour, clipped to the surface.
+inline void PutRun(const PixelSurface& s, i64 y, i64 x0, i64 x1, std::uint32_t pixel) {
+  x0 = std::max<i64>(x0, 0);
+  x1 = std::min<i64>(x1, s.width - 1);
+  if (x0 <= x1) detail::FillSpan(s, static_cast<std::int32_t>(y), static_cast<std::int32_t>(x0),
+                                 static_cast<std::int32_t>(x1 + 1), pixel);
+}
+
+void WholeEllipse(const PixelSurface& s, EllipseRows& e, i64 y0, i64 y1, const Paint& p) {
+  const bool one_colour = p.pen && p.brush && p.pen_pixel == p.brush_pixel;
+  Span up = e.Row(y0 - 1);
+  Span cur = e.Row(y0);
+  for (i64 y = y0; y <= y1; ++y) {
+    const Span down = e.Row(y + 1);
+    if (!cur.Empty()) {
+      if (one_colour) {
+        PutRun(s, y, cur.lo, cur.hi, p.pen_pixel);
+      } else {
+        i64 il = cur.lo + 1, ir = cur.hi - 1;
+        if (up.Empty() || down.Empty()) {
+          il = 1;
+          ir = 0;
+        } else {
+          il = std::max({il, up.lo, down.lo});
+          ir = std::min({ir, up.hi, down.hi});
+        }
+        if (il > ir) {
+          if (p.pen) PutRun(s, y, cur.lo, cur.hi, p.pen_pixel);
+        } else {
+          if (p.pen) {
+            PutRun(s, y, cur.lo, il - 1, p.pen_pixel);
+            PutRun(s, y, ir + 1, cur.hi, p.pen_pixel);
+          }
+          if (p.brush) PutRun(s, y, il, ir, p.brush_pixel);
+        }
+      }
+    }
+    up = cur;
+    cur = down;
+  }
+}
+
+// The one radius of a whole ellipse: a line from the centre pixel in direction (dx, dy)
+// (doubled offsets), drawn while it stays inside the ellipse.
+void Radius(const PixelSurface& s, EllipseRows& e, i64 dx, i64 dy, std::uint32_t pixel) {
+  if (dx == 0 && dy == 0) return;
+  const i64 x0 = FloorHalf(e.cx2()), y0 = FloorHalf(e.cy2());
+  // Bresenham along the ray (its error term runs on past any end point) until the line
+  // leaves the ellipse, or leaves the surface moving away from it.
+  const i64 ax = std::llabs(dx), ay = std::llabs(dy);
+  const i64 sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0), sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+  i64 x = x0, y = y0, err = ax - ay;
+  for (;;) {
+    if (!e.Row(y).Has(x)) break;
+    if ((x < 0 && sx <= 0) || (x >= s.width && sx >= 0) || (y < 0 && sy <= 0) ||
+        (y >= s.height && sy >= 0))
+      break;
+    if (x >= 0 && y >= 0 && x < s.width && y < s.height)
+      s.Row(static_cast<std::int32_t>(y))[x] = pixel;
+    const i64 e2 = 2 * err;
+    if (e2 > -ay) {
+      err -= ay;
+      x += sx;
+    }
+    if (e2 < ax) {
+      err += ax;
+      y += sy;
+    }
+  }
+}
+
+void SectorOfEllipse(const PixelSurface& s, EllipseRows& e, const Sector& sector, i64 y0,
+                     i64 y1, const Paint& p) {
+  const auto inside = [&](const Span& row, i64 x, i64 y) {
+    return row.Has(x) && sector.Contains(2 * x + 1 - e.cx2(), 2 * y + 1 - e.cy2());
+  };
+  Span up = e.Row(y0 - 1);
+  Span cur = e.Row(y0);
+  for (i64 y = y0; y <= y1; ++y) {
+    const Span down = e.Row(y + 1);
+    const i64 x0 = std::max<i64>(cur.lo, 0), x1 = std::min<i64>(cur.hi, s.width - 1);
+    std::uint32_t* row = s.Row(static_cast<std::int32_t>(y));
+    for (i64 x = x0; x <= x1; ++x) {
+      if (!inside(cur, x, y)) continue;
+      const bool edge = !inside(cur, x - 1, y) || !inside(cur, x + 1, y) ||
+                        !inside(up, x, y - 1) || !inside(down, x, y + 1);
+      if (edge) {
+        if (p.pen) row[x] = p.pen_pixel;
+      } else if (p.brush) {
+        row[x] = p.brush_pixel;
+      }
+    }
+    up = cur;
+    cur = down;
+  }
+}
+
+}  // namespace
+
+std::int32_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  Target t(hdc);
+  if (!t.valid() || rect == nullptr) return 0;
+  std::uint32_t pixel;
+  if (!detail::BrushPixel(brush, pixel)) return 1;
+  const PixelSurface& s = t.surface();
+  const std::int32_t l = std::max(rect->left, 0), r = std::min(rect->right, s.width);
+  const std::int32_t top = std::max(rect->top, 0), b = std::min(rect->bottom, s.height);
+  if (l >= r || top >= b) return 1;
+  if (l == 0 && r == s.width && s.stride == s.width) {
+    std::fill(s.Row(top), s.Row(b), pixel);
+  } else {
+    for (std::int32_t y = top; y < b; ++y) detail::FillSpan(s, y, l, r, pixel);
+  }
+  t.Changed(l, top, r, b);
+  return 1;
+}
+
+COLORREF SetPixel(HDC hdc, std::int32_t x, std::int32_t y, COLORREF color) {
+  Target t(hdc);
+  const PixelSurface& s = t.surface();
+  if (!t.valid() || x < 0 || y < 0 || x >= s.width || y >= s.height) return CLR_INVALID;
+  s.Row(y)[x] = PixelFromColor(color & 0xFFFFFFu);
+  t.Changed(x, y, x + 1, y + 1);
+  return color & 0xFFFFFFu;
+}
+
+COLORREF GetPixel(HDC hdc, std::int32_t x, std::int32_t y) {
+  Target t(hdc);
+  const PixelSurface& s = t.surface();
+  if (!t.valid() || x < 0 || y < 0 || x >= s.width || y >= s.height) return CLR_INVALID;
+  return ColorFromPixel(s.Row(y)[x] & 0xFFFFFFu);
+}
+
+BOOL Pie(HDC hdc, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+         std::int32_t xr1, std::int32_t yr1, std::int32_t xr2, std::int32_t yr2) {
+  Target t(hdc);
+  if (!t.valid()) return FALSE;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  const PixelSurface& s = t.surface();
+  if (left == right || top == bottom || s.Empty()) return TRUE;
+
+  Paint paint{};
+  paint.pen = detail::PenPixel(t.dc().pen, paint.pen_pixel);
+  paint.brush = detail::BrushPixel(t.dc().brush, paint.brush_pixel);
+  if (!paint.pen && !paint.brush) return TRUE;
+
+  const i64 y0 = std::max<i64>(top, 0), y1 = std::min<i64>(bottom - 1, s.height - 1);
+  if (y0 > y1 || right <= 0 || left >= s.width) return TRUE;
+
+  EllipseRows ellipse(left, top, right, bottom);
+  const i64 ux = 2 * static_cast<i64>(xr1) - ellipse.cx2(), uy = 2 * static_cast<i64>(yr1) - ellipse.cy2();
+  const i64 vx = 2 * static_cast<i64>(xr2) - ellipse.cx2(), vy = 2 * static_cast<i64>(yr2) - ellipse.cy2();
+  const Sector sector(ux, uy, vx, vy);
+  if (sector.whole()) {
+    WholeEllipse(s, ellipse, y0, y1, paint);
+    if (paint.pen && !(paint.brush && paint.brush_pixel == paint.pen_pixel))
+      Radius(s, ellipse, ux, uy, paint.pen_pixel);
+  } else {
+    SectorOfEllipse(s, ellipse, sector, y0, y1, paint);
+  }
+  t.Changed(std::max(left, 0), static_cast<std::int32_t>(y0), std::min(right, s.width),
+            static_cast<std::int32_t>(y1 + 1));
+  return TRUE;
+}
+
+}  // namespace win32

@@ -1,0 +1,15 @@
+// platform/win32: the Win32 operations the display library calls, on Linux.
+//
+//   types.hpp           handles, records (MSG, WNDCLASSA, TEXTMETRICA, ...) and constants
+//   gdi.hpp             drawing half: contexts, bitmaps, pens, brushes, fonts, primitives,
+//                       blits and text; pure software (+ FreeType/fontconfig)
+//   system.hpp          counter, metrics, window rectangle
+//   window_backend.hpp  the seam the windowing half (SDL2) plugs into
+// The windowing half adds its user32 operations (CreateWindowExA, PeekMessageA, ...) in a
+// header of its own, included here.
+#pragma once
+
+#include "platform/win32/gdi.hpp"
+#include "platform/win32/system.hpp"
+#include "platform/win32/types.hpp"
+#include "platform/win32/window_backend.hpp"

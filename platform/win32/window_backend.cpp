@@ -1,0 +1,31 @@
+#include "platform/win32/window_backend.hpp"
+
+#include "platform/win32/handles.hpp"
+
+namespace win32 {
+namespace {
+WindowBackend* backend = nullptr;
+}  // namespace
+
+void SetWindowBackend(WindowBackend* b) { backend = b; }
+WindowBackend* CurrentWindowBackend() { return backend; }
+
+HWND CreateWindowHandle(void* window) {
+  detail::Object* o = nullptr;
+  const HWND h = detail::Table().Create(detail::Kind::kWindow, &o);
+  if (h != 0) o->window = detail::WindowData{window};
+  return h;
+}
+
+void* WindowFromHandle(HWND hwnd) {
+  detail::Object* o = detail::Table().Find(hwnd, detail::Kind::kWindow);
+  return o != nullptr ? o->window.window : nullptr;
+}
+
+bool DestroyWindowHandle(HWND hwnd) {
+  if (detail::Table().Find(hwnd, detail::Kind::kWindow) == nullptr) return false;
+  detail::Table().Destroy(hwnd);
+  return true;
+}
+
+}  // namespace win32

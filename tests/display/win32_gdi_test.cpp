@@ -1,0 +1,195 @@
+// platform/win32 drawing half: handles, primitives and blits on memory surfaces.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/win32/gdi.hpp"
+
+namespace {
+
+using namespace win32;
+
+struct Surface {
+  HDC dc;
+  HBITMAP bitmap;
+  Surface(std::int32_t w, std::int32_t h, COLORREF fill) {
+    dc = CreateCompatibleDC(0);
+    bitmap = CreateCompatibleBitmap(0, w, h);
+    SelectObject(dc, bitmap);
+    const HBRUSH brush = CreateSolidBrush(fill);
+    const RECT r{0, 0, w, h};
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+  }
+  ~Surface() {
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+  COLORREF At(std::int32_t x, std::int32_t y) const { return GetPixel(dc, x, y); }
+};
+
+TEST(Win32Handles, DeletedHandleIsStaleAndCreatingReusesSlots) {
+  const std::uint32_t before = ext::LiveObjectCount();
+  const HBRUSH brush = CreateSolidBrush(0x123456);
+  ASSERT_NE(brush, 0u);
+  EXPECT_EQ(DeleteObject(brush), TRUE);
+  EXPECT_EQ(DeleteObject(brush), FALSE);  // stale: no effect
+  Surface s(4, 4, 0);
+  EXPECT_EQ(SelectObject(s.dc, brush), 0u);
+  for (int i = 0; i < 200000; ++i) DeleteObject(CreatePen(PS_SOLID, 1, 0xFF));
+  EXPECT_EQ(ext::LiveObjectCount(), before + 2);  // just the surface's context and bitmap
+}
+
+TEST(Win32Handles, StockObjectsSurviveDeletionAndKindsDoNotMix) {
+  const HGDIOBJ null_pen = GetStockObject(NULL_PEN);
+  EXPECT_EQ(DeleteObject(null_pen), TRUE);
+  EXPECT_EQ(GetStockObject(NULL_PEN), null_pen);
+  Surface s(4, 4, 0);
+  EXPECT_EQ(DeleteObject(s.dc), FALSE);           // a context is not an object to delete
+  EXPECT_EQ(DeleteObject(s.bitmap), FALSE);       // still selected: kept
+  EXPECT_EQ(ReleaseDC(s.bitmap, s.dc), 0);        // a memory context is not released
+  EXPECT_EQ(s.At(0, 0), 0u);
+}
+
+TEST(Win32Handles, EmptyBitmapIsValidAndBadSizesFail) {
+  const HBITMAP empty = CreateCompatibleBitmap(0, 0, 0);
+  EXPECT_NE(empty, 0u);
+  EXPECT_EQ(CreateCompatibleBitmap(0, -1, 5), 0u);
+  EXPECT_EQ(CreateCompatibleBitmap(0, 100000, 100000), 0u);
+  const HDC dc = CreateCompatibleDC(0);
+  SelectObject(dc, empty);
+  const RECT r{0, 0, 10, 10};
+  EXPECT_EQ(FillRect(dc, &r, GetStockObject(WHITE_BRUSH)), 1);
+  EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
+  DeleteDC(dc);
+  EXPECT_EQ(DeleteObject(empty), TRUE);
+}
+
+TEST(Win32Raster, FillRectIsRightAndBottomExclusiveAndColoursExact) {
+  Surface s(8, 8, 0);
+  const HBRUSH brush = CreateSolidBrush(0x000100);
+  const RECT r{2, 3, 5, 7};
+  FillRect(s.dc, &r, brush);
+  DeleteObject(brush);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(s.At(x, y), (x >= 2 && x < 5 && y >= 3 && y < 7) ? 0x000100u : 0u) << x << "," << y;
+}
+
+TEST(Win32Raster, WholePieDrawsOneRadiusWithThePen) {
+  Surface s(40, 40, 0);
+  const HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+  const HBRUSH brush = CreateSolidBrush(0x00FF00);
+  SelectObject(s.dc, pen);
+  SelectObject(s.dc, brush);
+  Pie(s.dc, 10, 10, 30, 30, 30, 20, 30, 20);  // equal radials: the whole circle
+  EXPECT_EQ(s.At(20, 20), 0x0000FFu);         // the radius from the centre...
+  EXPECT_EQ(s.At(27, 20), 0x0000FFu);         // ...toward (30, 20)
+  EXPECT_EQ(s.At(20, 24), 0x00FF00u);         // interior
+  EXPECT_EQ(s.At(12, 20), 0x00FF00u);
+  EXPECT_EQ(s.At(10, 20), 0x0000FFu);         // outline
+  EXPECT_EQ(s.At(9, 20), 0u);                 // outside
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
+TEST(Win32Raster, OppositeRadialsGiveTheUpperHalfAndNullPenKeepsOutline) {
+  Surface s(40, 40, 0);
+  SelectObject(s.dc, GetStockObject(NULL_PEN));
+  const HBRUSH brush = CreateSolidBrush(0xFFFFFF);
+  SelectObject(s.dc, brush);
+  // From the right radial counterclockwise on the screen to the left one: the upper half.
+  Pie(s.dc, 0, 0, 40, 40, 40, 20, 0, 20);
+  EXPECT_EQ(s.At(20, 10), 0xFFFFFFu);
+  EXPECT_EQ(s.At(20, 30), 0u);
+  EXPECT_EQ(s.At(20, 0), 0u);  // top outline pixel: the null pen leaves it
+  DeleteObject(brush);
+}
+
+TEST(Win32Blit, KeyColourComparisonIsExactAndStretchIsNearest) {
+  Surface src(2, 2, 0x000100);
+  SetPixel(src.dc, 1, 0, 0x000101);
+  SetPixel(src.dc, 0, 1, 0x010100);
+  Surface dst(4, 4, 0xABCDEF);
+  EXPECT_EQ(GdiTransparentBlt(dst.dc, 0, 0, 4, 4, src.dc, 0, 0, 2, 2, 0x000100), TRUE);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const int sx = x / 2, sy = y / 2;
+      const COLORREF expected = (sx == 1 && sy == 0)   ? 0x000101u
+                                : (sx == 0 && sy == 1) ? 0x010100u
+                                                       : 0xABCDEFu;
+      EXPECT_EQ(dst.At(x, y), expected) << x << "," << y;
+    }
+}
+
+TEST(Win32Blit, StretchBltCopiesClippedAndRefusesOtherOperations) {
+  Surface src(3, 3, 0x445566);
+  Surface dst(3, 3, 0);
+  EXPECT_EQ(StretchBlt(dst.dc, 1, 1, 3, 3, src.dc, 0, 0, 3, 3, SRCCOPY), TRUE);
+  EXPECT_EQ(dst.At(0, 0), 0u);
+  EXPECT_EQ(dst.At(2, 2), 0x445566u);
+  EXPECT_EQ(StretchBlt(dst.dc, 0, 0, 3, 3, src.dc, 0, 0, 3, 3, 0x00EE0086), FALSE);
+  EXPECT_EQ(dst.At(0, 0), 0u);
+}
+
+// Every source and destination channel value under every constant alpha: the result is
+// round((s a + d (255 - a)) / 255), and a tie cannot occur.
+TEST(Win32Blit, AlphaBlendRoundsEachChannelToNearest) {
+  Surface src(256, 256, 0), dst(256, 256, 0);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) SetPixel(src.dc, x, y, static_cast<COLORREF>(x | (y << 8) | (x << 16)));
+  PixelSurface ds{};
+  ASSERT_TRUE(ext::GetMemorySurface(dst.dc, ds));
+  for (std::uint32_t a = 0; a < 256; ++a) {
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x)
+        ds.Row(y)[x] = PixelFromColor(static_cast<COLORREF>(y | (x << 8) | ((255 - y) << 16)));
+    GdiAlphaBlend(dst.dc, 0, 0, 256, 256, src.dc, 0, 0, 256, 256,
+                  BLENDFUNCTION{AC_SRC_OVER, 0, static_cast<BYTE>(a), 0});
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const COLORREF got = ColorFromPixel(ds.Row(y)[x]);
+        const std::uint32_t s[3] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                                    static_cast<std::uint32_t>(x)};
+        const std::uint32_t d[3] = {static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(x),
+                                    static_cast<std::uint32_t>(255 - y)};
+        for (int c = 0; c < 3; ++c) {
+          const std::uint32_t t = s[c] * a + d[c] * (255 - a);
+          const std::uint32_t nearest = (2 * t + 255) / 510;  // floor(t / 255 + 1/2)
+          if (((got >> (8 * c)) & 0xFF) != nearest) ++wrong;
+        }
+      }
+    ASSERT_EQ(wrong, 0) << "alpha " << a;
+  }
+}
+
+TEST(Win32Text, DefaultFontIsSixteenPixelsHighAndMeasuresDigits) {
+  const HDC screen = GetDC(0);
+  TEXTMETRICA tm{};
+  ASSERT_EQ(GetTextMetricsA(screen, &tm), TRUE);
+  EXPECT_EQ(tm.tmHeight, 16);
+  EXPECT_EQ(tm.tmAscent + tm.tmDescent, 16);
+  SIZE one{}, two{};
+  GetTextExtentPointA(screen, "6", 1, &one);
+  GetTextExtentPointA(screen, "66", 2, &two);
+  EXPECT_GT(one.cx, 0);
+  EXPECT_EQ(two.cx, 2 * one.cx);
+  EXPECT_EQ(two.cy, 16);
+  ReleaseDC(0, screen);
+}
+
+TEST(Win32Text, OpaqueModeFillsTheCellAndTransparentModeDoesNot) {
+  Surface s(40, 20, 0);
+  SetTextColor(s.dc, 0xFFFFFF);
+  SetBkColor(s.dc, 0x0000FF);
+  TextOutA(s.dc, 0, 0, "-", 1);  // OPAQUE is a new context's mode
+  EXPECT_EQ(s.At(0, 0), 0x0000FFu);
+  Surface t(40, 20, 0);
+  SetBkMode(t.dc, TRANSPARENT);
+  SetBkColor(t.dc, 0x0000FF);
+  TextOutA(t.dc, 0, 0, "-", 1);
+  EXPECT_EQ(t.At(0, 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The seam for the windowing half: window handles, window contexts drawing through a
+// backend (a blit into a window context presents), metrics with and without a backend.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/win32/win32.hpp"
+
+namespace {
+
+using namespace win32;
+
+class FakeBackend : public WindowBackend {
+ public:
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(16 * 8, 0);
+  int locks = 0, unlocks = 0;
+  RECT last_changed{};
+  HWND window = 0;
+
+  bool LockClientSurface(HWND hwnd, PixelSurface& s) override {
+    if (hwnd != window) return false;
+    ++locks;
+    s = PixelSurface{pixels.data(), 16, 8, 16};
+    return true;
+  }
+  void UnlockClientSurface(HWND, const RECT& changed) override {
+    ++unlocks;
+    last_changed = changed;
+  }
+  bool GetWindowRect(HWND hwnd, RECT& r) override {
+    if (hwnd != window) return false;
+    r = RECT{100, 50, 130, 90};
+    return true;
+  }
+  bool GetSystemMetric(std::int32_t index, std::int32_t& value) override {
+    if (index != SM_CXSCREEN) return false;
+    value = 1920;
+    return true;
+  }
+};
+
+TEST(Win32Seam, WithoutBackendMetricsAreZeroAndThereIsNoWindow) {
+  SetWindowBackend(nullptr);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 0);
+  RECT r{1, 2, 3, 4};
+  EXPECT_EQ(GetWindowRect(0, &r), FALSE);
+  EXPECT_EQ(r.left, 1);
+  EXPECT_EQ(GetDC(0x12345678), 0u);
+}
+
+TEST(Win32Seam, BlitIntoWindowContextReachesTheWindowAndPresents) {
+  FakeBackend backend;
+  int window_object = 0;
+  backend.window = CreateWindowHandle(&window_object);
+  ASSERT_NE(backend.window, 0u);
+  SetWindowBackend(&backend);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+  EXPECT_EQ(GetSystemMetrics(SM_CXFRAME), 0);  // not given by the backend: the fallback
+  RECT r{};
+  EXPECT_EQ(GetWindowRect(backend.window, &r), TRUE);
+  EXPECT_EQ(r.top, 50);
+  EXPECT_EQ(DeleteObject(backend.window), FALSE);  // a window is no GDI object
+
+  const HDC mem = CreateCompatibleDC(0);
+  const HBITMAP bm = CreateCompatibleBitmap(mem, 4, 2);
+  SelectObject(mem, bm);
+  SetPixel(mem, 1, 1, 0x0000FF);
+  const HDC wdc = GetDC(backend.window);
+  ASSERT_NE(wdc, 0u);
+  EXPECT_EQ(WindowFromDC(wdc), backend.window);
+  const int locks_before = backend.locks;
+  GdiTransparentBlt(wdc, 10, 5, 4, 2, mem, 0, 0, 4, 2, 0x000100);
+  EXPECT_EQ(backend.locks, locks_before + 1);
+  EXPECT_EQ(backend.unlocks, backend.locks);
+  EXPECT_EQ(backend.pixels[6 * 16 + 11], 0xFF0000u);  // red as 0x00RRGGBB
+  EXPECT_EQ(backend.last_changed.left, 10);
+  EXPECT_EQ(backend.last_changed.top, 5);
+  EXPECT_EQ(backend.last_changed.right, 14);
+  EXPECT_EQ(backend.last_changed.bottom, 7);
+
+  // The window goes: its context stays a handle but draws nothing and locks nothing.
+  EXPECT_TRUE(DestroyWindowHandle(backend.window));
+  const int locks_after = backend.locks;
+  backend.pixels[6 * 16 + 11] = 0;
+  GdiTransparentBlt(wdc, 10, 5, 4, 2, mem, 0, 0, 4, 2, 0x000100);
+  EXPECT_EQ(backend.locks, locks_after);
+  EXPECT_EQ(backend.pixels[6 * 16 + 11], 0u);
+  EXPECT_EQ(ReleaseDC(backend.window, wdc), 1);
+  SetWindowBackend(nullptr);
+  DeleteDC(mem);
+  DeleteObject(bm);
+}
+
+TEST(Win32System, CounterIsMonotonicNanoseconds) {
+  std::int64_t f = 0, a = 0, b = 0;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&a);
+  QueryPerformanceCounter(&b);
+  EXPECT_EQ(f, 1000000000);
+  EXPECT_GE(b, a);
+}
+
+}  // namespace
