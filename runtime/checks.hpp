@@ -3,7 +3,8 @@
 //   Narrow<To>(v)       conversion to another integer type; out of range: error 201
 //   Add/Sub/Mul(a, b)   integer arithmetic; overflow: error 215
 //   RoundTo<To>(x)      a double rounded to nearest, halves to even, then range-checked
-//                       against To (error 201; NaN fails too)
+//                       against To (error 201; NaN fails too); TryRoundTo reports instead,
+//                       RoundClamped clamps to a range first
 //   CheckIndex(i,lo,hi) i within lo..hi, else error 201; returns i - lo
 #pragma once
 
@@ -57,18 +58,8 @@ constexpr double RoundHalfEven(double x) {
   return x >= 0 ? (x + kTwo52) - kTwo52 : (x - kTwo52) + kTwo52;
 }
 
-// The rounded value as To, or error 201 when it is outside To's range (or NaN).
-template <std::integral To>
-To RoundTo(double x) {
-  static_assert(sizeof(To) <= 4, "range test is exact for types of up to 32 bits");
-  const double r = RoundHalfEven(x);
-  if (!(r >= static_cast<double>(std::numeric_limits<To>::min()) &&
-        r <= static_cast<double>(std::numeric_limits<To>::max()))) [[unlikely]]
-    RunError(kRangeCheck);
-  return static_cast<To>(r);
-}
-
-// Like RoundTo, but reports instead of failing: false when the rounded value does not fit.
+// Like RoundTo, but reports instead of failing: false when the rounded value does not fit
+// To (or is NaN), and `out` is left alone.
 template <std::integral To>
 bool TryRoundTo(double x, To& out) {
   static_assert(sizeof(To) <= 4, "range test is exact for types of up to 32 bits");
@@ -78,6 +69,25 @@ bool TryRoundTo(double x, To& out) {
     return false;
   out = static_cast<To>(r);
   return true;
+}
+
+// The rounded value as To, or error 201 when it is outside To's range (or NaN).
+template <std::integral To>
+To RoundTo(double x) {
+  To out{};
+  if (!TryRoundTo(x, out)) [[unlikely]]
+    RunError(kRangeCheck);
+  return out;
+}
+
+// The rounded value held within lo..hi while still a double, so that a point however far
+// away lands on the nearest edge. NaN is still error 201.
+template <std::integral To>
+To RoundClamped(double x, double lo, double hi) {
+  double r = RoundHalfEven(x);
+  if (r < lo) r = lo;
+  if (r > hi) r = hi;
+  return RoundTo<To>(r);
 }
 
 constexpr std::ptrdiff_t CheckIndex(std::ptrdiff_t i, std::ptrdiff_t lo, std::ptrdiff_t hi) {

@@ -13,13 +13,10 @@
 
 namespace swarmfall {
 
-// A screen coordinate rounded to the nearest pixel (halves to even) and held within
-// 0..hi while still a double: a body however far away is drawn on the nearest edge.
+// A screen coordinate rounded to the nearest pixel and held within 0..hi: a body however far
+// away is drawn on the nearest edge.
 inline std::int32_t ClampedPixel(double v, double hi) {
-  double r = rt::RoundHalfEven(v);
-  if (r < 0) r = 0;
-  if (r > hi) r = hi;
-  return rt::RoundTo<std::int32_t>(r);
+  return rt::RoundClamped<std::int32_t>(v, 0, hi);
 }
 
 // A disc centred ZM pixels per world length from the middle of the window, radius never

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(NotInGraphicsMode, ScreenTooSmallFor800x600) {
 
 void ReportWhetherTheWindowIsGone() {
   testing_support::XScreen screen(testing_support::TestDisplay());
-  const bool present = screen.FindWindowByTitle("Graph window application", 0ms).has_value();
+  const bool present = screen.FindWindowByPid(getpid(), 0ms).has_value();
   std::fputs(present ? "window still open\n" : "window gone\n", stderr);
 }
 
@@ -78,7 +79,7 @@ TEST(RunTimeError, ClosesTheWindowBeforeTheReport) {
         std::int16_t mode = graph::kMode800x600;
         graph::InitGraph(driver, mode, "");
         testing_support::XScreen screen(testing_support::TestDisplay());
-        if (!screen.FindWindowByTitle("Graph window application", 5s)) std::fputs("no window\n", stderr);
+        if (!screen.FindWindowByPid(getpid(), 5s)) std::fputs("no window\n", stderr);
         graph::PutPixel(1, 1, 15);
         zero = zero / zero;
         std::_Exit(0);

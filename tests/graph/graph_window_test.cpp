@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,11 @@ class GraphWindowTest : public ::testing::Test {
   XWindow OpenWindow(std::int16_t driver, std::int16_t mode) {
     graph::InitGraph(driver, mode, "");
     EXPECT_EQ(graph::GraphResult(), graph::kGrOk);
-    auto window = screen_->FindWindowByTitle(kTitle, 5s);
+    auto window = screen_->FindWindowByPid(getpid(), 5s);
     EXPECT_TRUE(window.has_value());
+    if (window) {
+      EXPECT_EQ(screen_->TitleOf(*window), kTitle);
+    }
     return window.value_or(0);
   }
 
@@ -95,7 +99,7 @@ TEST_F(GraphWindowTest, AfterTheUserClosesTheWindowPixelsAreIgnored) {
   ASSERT_TRUE(WaitUntil([&] { return !screen_->WindowExists(window); }, 2s));
   graph::PutPixel(10, 10, 15);  // must neither fail nor bring the window back
   graph::CloseGraph();
-  EXPECT_FALSE(screen_->FindWindowByTitle(kTitle, 100ms).has_value());
+  EXPECT_FALSE(screen_->FindWindowByPid(getpid(), 100ms).has_value());
 }
 
 TEST_F(GraphWindowTest, CloseGraphRemovesTheWindowAndAllowsANewOne) {

@@ -42,6 +42,13 @@ TEST(TryRoundTo, ReportsValuesThatDoNotFit) {
   EXPECT_EQ(out, -32768);
 }
 
+TEST(RoundClamped, HoldsFarPointsOnTheEdge) {
+  EXPECT_EQ(rt::RoundClamped<std::int32_t>(-1e300, 0, 800), 0);
+  EXPECT_EQ(rt::RoundClamped<std::int32_t>(3e9, 0, 800), 800);
+  EXPECT_EQ(rt::RoundClamped<std::int32_t>(402.5, 0, 800), 402);
+  EXPECT_EQ(rt::RoundClamped<std::int32_t>(-0.4, 0, 800), 0);
+}
+
 TEST(CheckedArithmetic, PassesValuesInRange) {
   EXPECT_EQ(rt::Narrow<std::uint16_t>(65535), 65535);
   EXPECT_EQ(rt::Narrow<std::int16_t>(-32768L), -32768);

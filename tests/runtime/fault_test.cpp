@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <limits>
 #include <string>
 
@@ -47,6 +48,8 @@ struct FaultCase {
   int code;
   const char* function;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 const FaultCase kFaults[] = {
     {"narrowing", NarrowOutOfRange, 201, "NarrowOutOfRange"},

@@ -23,7 +23,12 @@ struct Image {
   int height = 0;
   std::vector<std::uint32_t> pixels;
 
-  std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  static constexpr std::uint32_t kOutside = 0xFF000000u;  // no pixel there (or no image)
+
+  std::uint32_t at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return kOutside;
+    return pixels[static_cast<size_t>(y) * width + x];
+  }
   std::set<std::uint32_t> Colours() const { return {pixels.begin(), pixels.end()}; }
   std::size_t Count(std::uint32_t colour) const;
 };
@@ -48,6 +53,7 @@ class XScreen {
   std::optional<XWindow> FindWindowByTitle(const std::string& title,
                                           std::chrono::milliseconds timeout);
   std::optional<XWindow> FindWindowByPid(pid_t pid, std::chrono::milliseconds timeout);
+  std::string TitleOf(XWindow window);
   bool WindowExists(XWindow window);
   bool WindowViewable(XWindow window);
 
@@ -70,7 +76,6 @@ class XScreen {
  private:
   std::optional<XWindow> Find(const std::function<bool(XWindow)>& matches,
                              std::chrono::milliseconds timeout);
-  std::string TitleOf(XWindow window);
   std::optional<pid_t> PidOf(XWindow window);
   _XDisplay* dpy_ = nullptr;
 };

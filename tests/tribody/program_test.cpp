@@ -28,8 +28,9 @@ bool FinishedItsSteps(ChildProcess& program) {
 TEST(TribodyProgram, DrawsOrbitsInThePaletteThenWaitsForALineAndExitsZero) {
   XScreen screen(testing_support::TestDisplay());
   ChildProcess program(TRIBODY_BINARY, testing_support::TestDisplay());
-  const auto window = screen.FindWindowByTitle(kTitle, 10s);
+  const auto window = screen.FindWindowByPid(program.pid(), 10s);
   ASSERT_TRUE(window.has_value());
+  EXPECT_EQ(screen.TitleOf(*window), kTitle);
 
   const std::uint32_t white = graph::kVgaPalette[15];
   ASSERT_TRUE(WaitUntil([&] { return screen.Capture(*window).at(482, 367) == white; }, 10s));
@@ -52,8 +53,9 @@ TEST(TribodyProgram, DrawsOrbitsInThePaletteThenWaitsForALineAndExitsZero) {
 TEST(TribodyProgram, ClosingTheWindowDoesNotEndTheRun) {
   XScreen screen(testing_support::TestDisplay());
   ChildProcess program(TRIBODY_BINARY, testing_support::TestDisplay());
-  const auto window = screen.FindWindowByTitle(kTitle, 10s);
+  const auto window = screen.FindWindowByPid(program.pid(), 10s);
   ASSERT_TRUE(window.has_value());
+  EXPECT_EQ(screen.TitleOf(*window), kTitle);
   screen.RequestClose(*window);
   ASSERT_TRUE(WaitUntil([&] { return !screen.WindowExists(*window); }, 5s));
   EXPECT_TRUE(program.Running());
