@@ -1,6 +1,8 @@
 #include "display/surfaces.hpp"
 
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <thread>
 
@@ -16,6 +18,28 @@ namespace {
 constexpr int kCreateAttempts = 5;
 
 // Calls `make` until it returns a handle; after kCreateAttempts failures, error 203.
+// cos and sin of an angle, remembered for the last two angles (a program draws its discs
+// with the same two angles, 0 and 2 pi, every time): the same values, without recomputing.
+struct CosSin {
+  double c, s;
+};
+CosSin CosSinOf(double angle) {
+  struct Entry {
+    std::uint64_t bits;
+    CosSin value;
+  };
+  static Entry memo[2] = {{std::bit_cast<std::uint64_t>(0.0), {1.0, 0.0}},
+                          {std::bit_cast<std::uint64_t>(6.283185307179586),
+                           {std::cos(6.283185307179586), std::sin(6.283185307179586)}}};
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(angle);
+  if (memo[0].bits == bits) return memo[0].value;
+  if (memo[1].bits == bits) return memo[1].value;
+  const CosSin value{std::cos(angle), std::sin(angle)};
+  memo[1] = memo[0];
+  memo[0] = Entry{bits, value};
+  return value;
+}
+
 template <typename Make>
 u32 Retrying(Make make) {
   for (int attempt = 1;; ++attempt) {
@@ -125,8 +149,9 @@ void Ellipse(PBitmap B, s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 
   const auto along = [](s32 centre, s32 radius, double factor) {
     return rt::Add(centre, rt::RoundTo<s32>(static_cast<double>(radius) * factor));
   };
-  const s32 xs = along(X, RX, std::cos(SA)), ys = along(Y, RY, std::sin(SA));
-  const s32 xe = along(X, RX, std::cos(EA)), ye = along(Y, RY, std::sin(EA));
+  const detail::CosSin start = detail::CosSinOf(SA), end = detail::CosSinOf(EA);
+  const s32 xs = along(X, RX, start.c), ys = along(Y, RY, start.s);
+  const s32 xe = along(X, RX, end.c), ye = along(Y, RY, end.s);
   win32::Pie(B->DC, rt::Sub(X, RX), rt::Sub(Y, RY), rt::Add(X, RX), rt::Add(Y, RY), xs, ys, xe,
              ye);
 }

@@ -3,6 +3,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/win32/handles.hpp"
 #include "platform/win32/surface.hpp"
@@ -50,10 +55,31 @@ class Target {
 bool PenPixel(HPEN pen, std::uint32_t& pixel);
 bool BrushPixel(HBRUSH brush, std::uint32_t& pixel);
 
+// Fills n pixels from p: 16-byte stores (SSE2, which every x86-64 has) for short runs, the C
+// library's wide-character fill (AVX where the CPU has it) for long ones.
+inline void FillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t pixel) {
+  if (n >= 64) {
+    std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(pixel),
+                 static_cast<std::size_t>(n));
+    return;
+  }
+#if defined(__SSE2__)
+  if (n >= 4) {
+    // 16-byte stores, the last one overlapping its neighbour: no scalar tail.
+    const __m128i v = _mm_set1_epi32(static_cast<int>(pixel));
+    for (std::ptrdiff_t i = 0; i + 4 < n; i += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), v);
+    return;
+  }
+#endif
+  for (std::ptrdiff_t i = 0; i < n; ++i) p[i] = pixel;
+}
+
 // Fills [x0, x1) of row y; no clipping.
 inline void FillSpan(const PixelSurface& s, std::int32_t y, std::int32_t x0, std::int32_t x1,
                      std::uint32_t pixel) {
-  std::fill(s.Row(y) + x0, s.Row(y) + x1, pixel);
+  FillPixels(s.Row(y) + x0, x1 - x0, pixel);
 }
 
 }  // namespace win32::detail

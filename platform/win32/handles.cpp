@@ -96,9 +96,4 @@ void HandleTable::Destroy(HANDLE handle) {
   --live_;
 }
 
-HandleTable& Table() {
-  static HandleTable table;
-  return table;
-}
-
 }  // namespace win32::detail

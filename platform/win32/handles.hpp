@@ -130,6 +130,9 @@ class HandleTable {
 };
 
 // The process's one table (built on first use, with the stock objects).
-HandleTable& Table();
+inline HandleTable& Table() {
+  static HandleTable table;
+  return table;
+}
 
 }  // namespace win32::detail

@@ -43,7 +43,7 @@ class EllipseRows {
   i64 cy2() const { return cy2_; }
 
   // Pixels of row y whose centres lie inside the ellipse.
-  Span Row(i64 y) {
+  [[gnu::always_inline]] Span Row(i64 y) {
     i64 dy = 2 * y + 1 - cy2_;
     if (dy < 0) dy = -dy;
     if (dy > b2_) return Span{};
@@ -120,6 +120,23 @@ inline void PutRun(const PixelSurface& s, i64 y, i64 x0, i64 x1, std::uint32_t p
   x1 = std::min<i64>(x1, s.width - 1);
   if (x0 <= x1) detail::FillSpan(s, static_cast<std::int32_t>(y), static_cast<std::int32_t>(x0),
                                  static_cast<std::int32_t>(x1 + 1), pixel);
+}
+
+// One colour for outline and interior (every Circle): rows come in mirrored pairs about
+// the centre, so each span is found once, from the top row down to the middle.
+void WholeEllipseOneColour(const PixelSurface& s, EllipseRows& e, i64 top, i64 y0, i64 y1,
+                           std::uint32_t pixel) {
+  const i64 cy2 = e.cy2();
+  const i64 middle = FloorHalf(cy2 - 1);  // the last row whose centre is not below the centre
+  const i64 first = std::max(top, std::min(y0, cy2 - 1 - y1));
+  const i64 last = std::min(middle, std::max(y1, cy2 - 1 - y0));
+  for (i64 y = first; y <= last; ++y) {
+    const Span span = e.Row(y);
+    if (span.Empty()) continue;
+    if (y >= y0 && y <= y1) PutRun(s, y, span.lo, span.hi, pixel);
+    const i64 mirror = cy2 - 1 - y;
+    if (mirror != y && mirror >= y0 && mirror <= y1) PutRun(s, mirror, span.lo, span.hi, pixel);
+  }
 }
 
 void WholeEllipse(const PixelSurface& s, EllipseRows& e, i64 y0, i64 y1, const Paint& p) {
@@ -223,7 +240,7 @@ std::int32_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   const std::int32_t top = std::max(rect->top, 0), b = std::min(rect->bottom, s.height);
   if (l >= r || top >= b) return 1;
   if (l == 0 && r == s.width && s.stride == s.width) {
-    std::fill(s.Row(top), s.Row(b), pixel);
+    detail::FillPixels(s.Row(top), s.Row(b) - s.Row(top), pixel);
   } else {
     for (std::int32_t y = top; y < b; ++y) detail::FillSpan(s, y, l, r, pixel);
   }
@@ -268,7 +285,9 @@ BOOL Pie(HDC hdc, std::int32_t left, std::int32_t top, std::int32_t right, std::
   const i64 ux = 2 * static_cast<i64>(xr1) - ellipse.cx2(), uy = 2 * static_cast<i64>(yr1) - ellipse.cy2();
   const i64 vx = 2 * static_cast<i64>(xr2) - ellipse.cx2(), vy = 2 * static_cast<i64>(yr2) - ellipse.cy2();
   const Sector sector(ux, uy, vx, vy);
-  if (sector.whole()) {
+  if (sector.whole() && paint.pen && paint.brush && paint.pen_pixel == paint.brush_pixel) {
+    WholeEllipseOneColour(s, ellipse, top, y0, y1, paint.pen_pixel);
+  } else if (sector.whole()) {
     WholeEllipse(s, ellipse, y0, y1, paint);
     if (paint.pen && !(paint.brush && paint.brush_pixel == paint.pen_pixel))
       Radius(s, ellipse, ux, uy, paint.pen_pixel);

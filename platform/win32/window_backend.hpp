@@ -14,7 +14,10 @@
 //                    rectangle that was written (client coordinates, clipped; empty when
 //                    nothing was) and presents it. So a blit into a window context is what
 //                    presents a frame. When Lock returns false (window gone, minimised, no
-//                    backend) the call draws nothing and Unlock is not called.
+//                    backend) the call draws nothing and Unlock is not called. A blit between
+//                    two contexts of the same window locks it twice (destination first) and
+//                    unlocks in reverse order, so Lock must allow nesting. Reading calls
+//                    (GetPixel) lock too and unlock with an empty rectangle.
 //   Metrics          GetSystemMetrics and GetWindowRect (system.hpp) ask the backend first;
 //                    without a backend (no display) GetSystemMetrics answers 0 for every
 //                    index, as Win32 does for a value it cannot give, and GetWindowRect fails.
