@@ -33,6 +33,18 @@
 // Text (FreeType, face from fontconfig; font.hpp): CreateFontA, GetTextMetricsA,
 //   GetTextExtentPointA, SetTextColor, SetBkColor, SetBkMode, TextOutA (top-left alignment).
 //
+// Where this differs from Win32 (documented choices):
+//   - a 0 x 0 bitmap is an empty bitmap (Win32 gives a 1 x 1 monochrome one); hdc 0 in
+//     CreateCompatibleBitmap means the screen (Win32 fails);
+//   - pens are always 1 pixel wide and every style but PS_NULL is solid;
+//   - deleting a pen, brush or font still selected somewhere leaves that context with a
+//     stale handle, which draws as a null pen or brush or the default font;
+//   - fonts: escapement, orientation, character set, precision, quality and pitch are not
+//     used (font.hpp); no synthetic bold or italic when the face has none;
+//   - StretchBlt and GdiAlphaBlend take no negative sizes (no mirroring), StretchBlt only
+//     SRCCOPY, GdiAlphaBlend only a constant alpha (AlphaFormat 0);
+//   - drawing into the screen context GetDC(0) has no effect (there is no desktop).
+//
 // Not thread-safe: the program's thread only, like the display library.
 #pragma once
 
