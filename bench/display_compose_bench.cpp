@@ -2,7 +2,7 @@
 // same 640 x 640 buffer. The target: frame <= 2 x fill.
 //
 //   Clear of 640 x 640 (a new brush), 256 Circle calls of radius 10 (each deletes and makes
-//   a pen and a brush, as Part 1.2 says), one DrawTextXY of a three-digit number.
+//   a pen and a brush, as the library does), one DrawTextXY of a three-digit number.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Part 1.2: the 142 named colours, in the Part's order (increasing red-green-blue value).
+// The 142 named colours, in increasing red-green-blue order.
 //
 // A colour is 0x00BBGGRR (red in the low byte); its top byte is an alpha byte that only
 // DrawBMP reads. Each name has the web (CSS) colour of that name, except AMETHYST

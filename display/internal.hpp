@@ -1,4 +1,4 @@
-// Library-internal steps shared between the Parts (and with the window code of Part 1.1).
+// Library-internal steps shared between the library's modules (and with the window code).
 #pragma once
 
 #include "display/state.hpp"

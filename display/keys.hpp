@@ -1,4 +1,4 @@
-// Part 1.4, key codes: K_UK = 0 is no key; every other K_ constant is the Win32
+// Key codes: K_UK = 0 is no key; every other K_ constant is the Win32
 // virtual-key code of the key it names. The programs test K_ESC (27).
 #pragma once
 

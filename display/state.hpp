@@ -1,7 +1,7 @@
-// Part 1.6: the display library's state, its records, and the screen and frame metrics.
+// The display library's state, its records, and the screen and frame metrics.
 //
-// Every global keeps the name programs and users know (_HW, _PMAIN, _MSCNT, ...), with the
-// Part's type and starting value, in namespace display. The library is single-threaded:
+// Every global keeps the name programs and users know (_HW, _PMAIN, _MSCNT, ...), with its
+// documented type and starting value, in namespace display. The library is single-threaded:
 // no global may be touched from another thread than the program's.
 #pragma once
 
@@ -28,7 +28,7 @@ struct ShortString {
   std::string_view view() const { return std::string_view(chars.data(), length); }
 };
 
-// The surface record (Part 1.2), fields in the Part's order.
+// The surface record, fields in their documented order.
 struct Bitmap {
   u32 HANDLE;  // bitmap of a memory surface; the window for the screen record
   u32 DC;      // memory context with the bitmap selected, or a context of the window

@@ -98,7 +98,7 @@ void DrawBMP(PBitmap BS, PBitmap BD, u32 XS, u32 YS, u32 WS, u32 HS, u32 XD, u32
   const u8 CA = GetAlpha(C);
   C &= 0xFFFFFFu;
   // The transparent copy passes the values to the platform's int parameters as they are
-  // (the Part checks only the blended path).
+  // (only the blended path checks them).
   const auto pass = [](u32 v) { return static_cast<s32>(v); };
   if (CA == 0) {
     win32::GdiTransparentBlt(BD->DC, pass(XD), pass(YD), pass(WD), pass(HD), BS->DC, pass(XS),

@@ -1,4 +1,4 @@
-// Part 1.2: surfaces and primitives. Every operation without a surface argument draws into
+// Surfaces and primitives. Every operation without a surface argument draws into
 // the back buffer _PMAIN. Colours are 0x00BBGGRR (colors.hpp); TRANSPARENT (256) means no
 // outline as a pen colour and no fill as a brush colour.
 //

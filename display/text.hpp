@@ -1,4 +1,4 @@
-// Part 1.3: text. One current font (_FNS) made from the settings _FH, _FW, _FWG, _FLT, _FUD,
+// Text. One current font (_FNS) made from the settings _FH, _FW, _FWG, _FLT, _FUD,
 // _FSK, _FCS, _FFN; text is measured in the window context _DC (the platform's default
 // font) and scaled to _FH. Strings are 8-bit (Windows-1252) characters.
 //

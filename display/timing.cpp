@@ -52,7 +52,7 @@ s32 Max(s32 X, s32 Y) { return X > Y ? X : Y; }
 
 double Max(double X, double Y) {
   // An ordered (signalling) comparison: a NaN raises the invalid-operation exception, as
-  // the Part's floating-point comparison does, so the trap ends the program with 207.
+  // any floating-point comparison of a NaN does here, so the trap ends the program with 207.
 #if defined(__x86_64__)
   bool greater;
   __asm__ volatile("comisd %2, %1\n\tseta %0" : "=r"(greater) : "x"(X), "x"(Y) : "cc");

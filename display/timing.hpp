@@ -1,4 +1,4 @@
-// Part 1.5: the high-resolution timer, the frame-rate meter and Max.
+// The high-resolution timer, the frame-rate meter and Max.
 //
 // The meter is a ring of 65536 stamps (_MSCNT) from the oldest stamp of the last second
 // (_MSCNTJ) to the newest (_MSCNTI). A stamp exactly one second older than the newest is out.

@@ -1,4 +1,4 @@
-// Part 1.2: the named colours.
+// The named colours.
 #include <gtest/gtest.h>
 
 #include <set>

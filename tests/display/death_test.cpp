@@ -1,4 +1,4 @@
-// Run-time errors of Parts 1.2 and 1.5 as death tests: message and exit code.
+// Run-time errors of surfaces and timing as death tests: message and exit code.
 #include <gtest/gtest.h>
 
 #include <limits>

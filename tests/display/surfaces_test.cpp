@@ -1,4 +1,4 @@
-// Part 1.2 on memory surfaces, reading pixels back.
+// Surfaces and primitives on memory surfaces, reading pixels back.
 #include <gtest/gtest.h>
 
 #include "display/display.hpp"

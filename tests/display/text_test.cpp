@@ -1,4 +1,4 @@
-// Part 1.3: I2S, AS2PC, measuring and drawing text without a window.
+// Text: I2S, AS2PC, measuring and drawing text without a window.
 #include <gtest/gtest.h>
 
 #include "display/display.hpp"

@@ -1,4 +1,4 @@
-// Part 1.5 with the counter replaced: the counter reads `now`, 1000 counts per second.
+// Timing with the counter replaced: the counter reads `now`, 1000 counts per second.
 #include <gtest/gtest.h>
 
 #include <cmath>

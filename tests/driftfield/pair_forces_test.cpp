@@ -1,5 +1,5 @@
-// Pass 1: the pair loop as written, and every SIMD kernel this CPU can run, on the Part's
-// edge cases and over a long run; the kernels must give the very same bits.
+// Pass 1: the pair loop as written, and every SIMD kernel this CPU can run, on the
+// documented edge cases and over a long run; the kernels must give the very same bits.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
