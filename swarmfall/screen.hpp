@@ -8,10 +8,12 @@
 #include <cstdint>
 
 #include "runtime/checks.hpp"
-#include "swarmfall/library_max.hpp"
+#include "display/timing.hpp"
 #include "swarmfall/simulation.hpp"
 
 namespace swarmfall {
+
+using display::Max;
 
 // A screen coordinate rounded to the nearest pixel and held within 0..hi: a body however far
 // away is drawn on the nearest edge.

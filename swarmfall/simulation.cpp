@@ -1,11 +1,13 @@
 #include "swarmfall/simulation.hpp"
 
+#include "display/timing.hpp"
 #include "platform/random/random.hpp"
 #include "runtime/checks.hpp"
 #include "swarmfall/lane_pulls.hpp"
-#include "swarmfall/library_max.hpp"
 
 namespace swarmfall {
+
+using display::Max;
 
 std::uint32_t STEP = 1;
 double BASE = 0.1;
