@@ -8,14 +8,20 @@
 //   colors.hpp    the 142 named colours, TRANSPARENT
 //   text.hpp      SetFont, GetStringSize, GetStringWidth, DrawTextXY, I2S, AS2PC
 //   keys.hpp      the K_ key codes
+//   window.hpp    CreateWin, FreshWin, WinInit, WinRegister, WinCreate, WinCreateMain, WndProc
+//   events.hpp    IsNextMsg, CustomMsg, SendMsg, IsMsg, GetMsg, IsKey, GetKey
+//   mouse.hpp     GetMouseAbsX/Y, GetMouseWinX/Y, GetMousePosX/Y
 //
 // Everything is in namespace display; the library runs on the program's thread only. Its
 // logic (stores, rings, geometry, colours, surfaces, text) runs without any window.
 #pragma once
 
 #include "display/colors.hpp"
+#include "display/events.hpp"
 #include "display/keys.hpp"
+#include "display/mouse.hpp"
 #include "display/state.hpp"
 #include "display/surfaces.hpp"
 #include "display/text.hpp"
 #include "display/timing.hpp"
+#include "display/window.hpp"

@@ -14,4 +14,9 @@ void RenewWindowContext();
 // a rebuild may reuse the back buffer's record this way instead of allocating a new one).
 void MakeSurface(Bitmap& record, u32 W, u32 H, u32 C);
 
+// The window procedure's user-message step: the slot _MSUSR[_MSUSRI] gets code 1024, WP and
+// LP (its HWND, TIME and PT stay as they are: 0), and _MSUSRI moves on, 65536 wrapping to 1.
+// The slot is overwritten whether or not it was taken.
+void StoreUserMessage(s32 WP, s32 LP);
+
 }  // namespace display::detail

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
-#include <string_view>
 
 #include "graph/graph.hpp"
+#include "platform/sdl_video/sdl_video.hpp"
 #include "runtime/fp_traps.hpp"
 
 namespace graph {
@@ -21,22 +21,6 @@ constexpr int kModeHeight = 600;
 struct Borders {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
-
-bool HasEnv(const char* name) {
-  const char* value = SDL_getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-// Without a display to talk to, SDL would try its back-ends one after the other, and some of
-// them complain on stderr; there is nothing to find, so do not ask.
-bool DisplayNamed() { return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY"); }
-
-bool IsRealDisplay() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) return false;
-  const std::string_view name = driver;
-  return name == "x11" || name == "wayland";
-}
 
 Borders BordersOf(SDL_Window* window) {
   Borders b;
@@ -72,7 +56,7 @@ class WindowService {
 };
 
 std::int16_t WindowService::Show(WindowMode mode) {
-  if (!IsRealDisplay()) return kGrNotDetected;
+  if (!sdl_video::IsRealDisplay()) return kGrNotDetected;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return kGrNotDetected;
   if (mode == WindowMode::k800x600 && (usable.w < kModeWidth || usable.h < kModeHeight))
@@ -170,7 +154,7 @@ void RunWindowThread(WindowMode mode, KeptSurface& surface, std::atomic<bool>& q
   rt::MaskFpTrapsForThisThread();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!sdl_video::DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     shown.set_value(kGrNotDetected);
     return;
   }

@@ -9,21 +9,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/win32/code_page.hpp"
 #include "runtime/fp_traps.hpp"
 
 namespace win32::detail {
 namespace {
 
-// Windows-1252 bytes 0x80..0x9F as Unicode (0 where the code page has no character).
-constexpr std::uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-FT_ULong Unicode(std::uint8_t code) {
-  if (code >= 0x80 && code <= 0x9F) return kCp1252High[code - 0x80];
-  return code;
-}
+FT_ULong Unicode(std::uint8_t code) { return UnicodeFromAnsi(code); }
 
 FT_Library Library() {
   static FT_Library library = [] {

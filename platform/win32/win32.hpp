@@ -5,11 +5,11 @@
 //                       blits and text; pure software (+ FreeType/fontconfig)
 //   system.hpp          counter, metrics, window rectangle
 //   window_backend.hpp  the seam the windowing half (SDL2) plugs into
-// The windowing half adds its user32 operations (CreateWindowExA, PeekMessageA, ...) in a
-// header of its own, included here.
+//   user32.hpp          windowing half: classes, windows, messages, input, cursor (SDL2)
 #pragma once
 
 #include "platform/win32/gdi.hpp"
 #include "platform/win32/system.hpp"
 #include "platform/win32/types.hpp"
+#include "platform/win32/user32.hpp"
 #include "platform/win32/window_backend.hpp"

@@ -5,10 +5,18 @@
 namespace win32 {
 namespace {
 WindowBackend* backend = nullptr;
+bool chosen = false;  // false: the SDL backend, taken on first use
 }  // namespace
 
-void SetWindowBackend(WindowBackend* b) { backend = b; }
-WindowBackend* CurrentWindowBackend() { return backend; }
+void SetWindowBackend(WindowBackend* b) {
+  backend = b;
+  chosen = true;
+}
+
+WindowBackend* CurrentWindowBackend() {
+  if (!chosen) SetWindowBackend(&detail::SdlWindowBackend());
+  return backend;
+}
 
 HWND CreateWindowHandle(void* window) {
   detail::Object* o = nullptr;

@@ -21,6 +21,9 @@
 //   Metrics          GetSystemMetrics and GetWindowRect (system.hpp) ask the backend first;
 //                    without a backend (no display) GetSystemMetrics answers 0 for every
 //                    index, as Win32 does for a value it cannot give, and GetWindowRect fails.
+//   Installed        the windowing half's SDL backend (window_system.hpp) from the start; it
+//                    starts SDL video on first need and answers nothing without a display.
+//                    SetWindowBackend replaces it (tests; nullptr: no backend at all).
 //
 // The backend is called on the program's thread only, like the whole drawing half.
 #pragma once
@@ -48,9 +51,14 @@ class WindowBackend {
   virtual bool GetSystemMetric(std::int32_t index, std::int32_t& value) = 0;
 };
 
-// Installs the backend (nullptr removes it). The windowing half installs its own once.
+// Installs the backend (nullptr removes it).
 void SetWindowBackend(WindowBackend* backend);
+// The installed backend: the SDL one until SetWindowBackend is called.
 WindowBackend* CurrentWindowBackend();
+
+namespace detail {
+WindowBackend& SdlWindowBackend();  // windows.cpp
+}  // namespace detail
 
 // A new HWND for `window` (an opaque pointer of the windowing half); 0 when the handle table
 // is full. WindowFromHandle gives the pointer back, nullptr for anything but a live window.

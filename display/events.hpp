@@ -1,0 +1,35 @@
+// The event pump and the message queries. IsNextMsg takes one message per call into the
+// current message _MS: first from the user-message store (_MSUSR, a ring of 65536 slots
+// written by the window procedure for code 1024), otherwise from the window's queue, which it
+// translates and dispatches. The queries look at _MS only.
+//
+// A user message posted to the window is seen twice by a drain (once from the queue, once
+// from the store); one sent to the window procedure, once (from the store).
+#pragma once
+
+#include <initializer_list>
+#include <span>
+
+#include "display/state.hpp"
+
+namespace display {
+
+bool IsNextMsg();   // one message into _MS; false (and _MS unchanged) when there is none
+bool CustomMsg();   // the next stored user message into _MS; false when the store is empty
+void SendMsg();     // translates, then dispatches _MS
+
+// Whether _MS's code is one of UM (an empty list: run-time error 201).
+bool IsMsg(std::span<const u32> UM);
+bool IsMsg(std::initializer_list<u32> UM);
+bool IsMsg(u32 UM);
+// WPARAM * 2^32 + LPARAM (signed) when _MS's code is one of UM, else 0; error 215 when the
+// sum overflows.
+s64 GetMsg(std::span<const u32> UM);
+s64 GetMsg(std::initializer_list<u32> UM);
+s64 GetMsg(u32 UM);
+
+bool IsKey();        // _MS is a key-down (256)
+u32 GetKey();        // its key code, 0 when _MS is not a key-down
+bool IsKey(u32 K);   // _MS is the key-down of key K
+
+}  // namespace display

@@ -1,0 +1,34 @@
+#include "platform/sdl_video/sdl_video.hpp"
+
+#include <SDL.h>
+
+#include <string_view>
+
+namespace sdl_video {
+namespace {
+
+bool HasEnv(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool DisplayNamed() { return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY"); }
+
+bool IsRealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name = driver;
+  return name == "x11" || name == "wayland";
+}
+
+bool Start() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (IsRealDisplay()) return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
+}
+
+}  // namespace sdl_video

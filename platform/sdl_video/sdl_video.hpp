@@ -1,0 +1,25 @@
+// Starting SDL's video subsystem for a window that a user is meant to see: the one place
+// where platform/graph and the windowing half of platform/win32 decide whether there is a
+// display at all.
+//
+// Without a display SDL 2.26 may quietly pick its offscreen or dummy driver; windows made
+// there are shown to nobody, so that counts as no display. When neither DISPLAY nor
+// WAYLAND_DISPLAY is set, SDL video is not even initialised: some of its back-ends complain
+// on stderr while they look for a display that is not there.
+//
+// Call with floating-point traps masked, like every call into SDL.
+#pragma once
+
+namespace sdl_video {
+
+// DISPLAY or WAYLAND_DISPLAY names a display to talk to.
+bool DisplayNamed();
+
+// SDL's current video driver shows windows to a user (x11 or wayland).
+bool IsRealDisplay();
+
+// Sets SDL_HINT_NO_SIGNAL_HANDLERS (so Ctrl+C still ends the program), initialises the video
+// subsystem and keeps it only on a real display. False (and SDL video shut again) otherwise.
+bool Start();
+
+}  // namespace sdl_video

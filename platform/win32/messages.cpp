@@ -1,0 +1,276 @@
+// The message queue: SDL's events as Win32 messages, PeekMessageA, TranslateMessage,
+// DispatchMessageA, and PostMessageA / SendMessageA from any thread.
+#include <algorithm>
+
+#include "platform/win32/keyboard.hpp"
+#include "platform/win32/window_system.hpp"
+
+namespace win32 {
+namespace detail {
+
+void WindowSystem::DeliverMail() {
+  inbox.Deliver(
+      [&](const MSG& m) { return Send(m.hwnd, m.message, m.wParam, m.lParam); },
+      [&](const MSG& m) {
+        if (Find(m.hwnd) == nullptr) return;
+        QueuedMessage q;
+        q.msg = m;
+        q.msg.time = Ticks();
+        q.msg.pt = pointer;
+        queue.Push(q);
+      });
+}
+
+void WindowSystem::PumpIfDue() {
+  if (!VideoStarted() || pumping_) return;  // a window procedure peeking inside a pump
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_pump_ < kPumpInterval) return;
+  last_pump_ = now;
+  pumping_ = true;
+  Sdl([] { SDL_PumpEvents(); });
+  SDL_Event batch[32];
+  for (;;) {
+    const int n = Sdl([&] {
+      return SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    });
+    for (int i = 0; i < n; ++i) Translate(batch[i], i + 1 < n ? &batch[i + 1] : nullptr);
+    if (n < 32) break;
+  }
+  pumping_ = false;
+}
+
+// Window procedures run outside the masked scopes: they are the program's own code.
+void WindowSystem::Translate(const SDL_Event& e, const SDL_Event* next) {
+  const bool after_key_down = text_goes_to_newest_;
+  text_goes_to_newest_ = false;
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      OnWindowEvent(e.window);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      OnKey(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      text_goes_to_newest_ = after_key_down;
+      OnText(e.text);
+      text_goes_to_newest_ = false;
+      break;
+    case SDL_MOUSEMOTION:
+      // Moves coalesce: only the newest of a run reaches the window.
+      if (next == nullptr || next->type != SDL_MOUSEMOTION ||
+          next->motion.windowID != e.motion.windowID)
+        OnMotion(e.motion);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      OnButton(e.button);
+      break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+      Sdl([&] { SDL_free(e.drop.file); });  // accepted, and ignored
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowSystem::OnWindowEvent(const SDL_WindowEvent& e) {
+  Window* w = FindSdl(e.windowID);
+  if (w == nullptr) return;
+  const HWND hwnd = w->hwnd;
+  LearnFrame(*w);  // framing moves the window: the frame is known before WM_MOVE
+  switch (e.event) {
+    case SDL_WINDOWEVENT_MOVED:
+      ReportMove(hwnd, e.data1, e.data2);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      if (w->minimised) break;
+      const Uint32 flags = Sdl([&] { return SDL_GetWindowFlags(w->sdl); });
+      ReportSize(hwnd, (flags & SDL_WINDOW_MAXIMIZED) != 0 ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                 e.data1, e.data2);
+      break;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED:
+      w->minimised = true;
+      ReportSize(hwnd, SIZE_MINIMIZED, 0, 0);
+      break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: {
+      w->minimised = false;
+      int width = 0, height = 0;
+      Sdl([&] { SDL_GetWindowSize(w->sdl, &width, &height); });
+      ReportSize(hwnd, e.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                 width, height);
+      break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED:
+      Send(hwnd, WM_PAINT, 0, 0);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      Send(hwnd, WM_CLOSE, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowSystem::OnKey(const SDL_KeyboardEvent& e) {
+  const Window* w = FindSdl(e.windowID);
+  if (w == nullptr) return;
+  const VirtualKey key = VirtualKeyOf(e.keysym.scancode, e.keysym.sym);
+  if (key.vk == 0) return;
+  const bool down = e.type == SDL_KEYDOWN;
+  QueuedMessage q;
+  q.msg = MSG{w->hwnd, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(key.vk),
+              KeyLParam(key, down, e.repeat != 0), e.timestamp, pointer};
+  queue.Push(q);
+  text_goes_to_newest_ = down;
+}
+
+void WindowSystem::OnText(const SDL_TextInputEvent& e) {
+  const Window* w = FindSdl(e.windowID);
+  if (w == nullptr) return;
+  char chars[sizeof e.text];
+  const std::size_t n = AnsiFromUtf8(e.text, chars, sizeof chars);
+  QueuedMessage* key = queue.Newest();
+  if (text_goes_to_newest_ && key != nullptr && key->msg.message == WM_KEYDOWN &&
+      key->msg.hwnd == w->hwnd) {
+    // The text of the key press just queued: TranslateMessage turns it into WM_CHAR.
+    for (std::size_t i = 0; i < n && key->text_length < key->text.size(); ++i)
+      key->text[key->text_length++] = chars[i];
+    return;
+  }
+  // Text without a key press of its own (an input method): characters straight away.
+  for (std::size_t i = 0; i < n; ++i) {
+    QueuedMessage q;
+    q.msg = MSG{w->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(chars[i])), 1,
+                e.timestamp, pointer};
+    queue.Push(q);
+  }
+}
+
+WPARAM WindowSystem::MouseKeyFlags() {
+  WPARAM flags = 0;
+  if ((buttons & SDL_BUTTON_LMASK) != 0) flags |= MK_LBUTTON;
+  if ((buttons & SDL_BUTTON_RMASK) != 0) flags |= MK_RBUTTON;
+  if ((buttons & SDL_BUTTON_MMASK) != 0) flags |= MK_MBUTTON;
+  if ((buttons & SDL_BUTTON_X1MASK) != 0) flags |= MK_XBUTTON1;
+  if ((buttons & SDL_BUTTON_X2MASK) != 0) flags |= MK_XBUTTON2;
+  const SDL_Keymod mods = Sdl([] { return SDL_GetModState(); });
+  if ((mods & KMOD_SHIFT) != 0) flags |= MK_SHIFT;
+  if ((mods & KMOD_CTRL) != 0) flags |= MK_CONTROL;
+  return flags;
+}
+
+void WindowSystem::OnMotion(const SDL_MouseMotionEvent& e) {
+  const Window* w = FindSdl(e.windowID);
+  if (w == nullptr) return;
+  const HWND hwnd = w->hwnd;
+  int x = 0, y = 0, width = 0, height = 0;
+  Sdl([&] {
+    SDL_GetWindowPosition(w->sdl, &x, &y);
+    SDL_GetWindowSize(w->sdl, &width, &height);
+  });
+  pointer = POINT{x + e.x, y + e.y};
+  if (e.x >= 0 && e.y >= 0 && e.x < width && e.y < height)
+    Send(hwnd, WM_SETCURSOR, static_cast<WPARAM>(hwnd),
+         MAKELPARAM(HTCLIENT, static_cast<std::int32_t>(WM_MOUSEMOVE)));
+  if (Find(hwnd) == nullptr) return;
+  QueuedMessage q;
+  q.msg = MSG{hwnd, WM_MOUSEMOVE, MouseKeyFlags(), MAKELPARAM(e.x, e.y), e.timestamp, pointer};
+  QueuedMessage* newest = queue.Newest();
+  if (newest != nullptr && newest->msg.message == WM_MOUSEMOVE && newest->msg.hwnd == hwnd) {
+    *newest = q;
+  } else {
+    queue.Push(q);
+  }
+}
+
+void WindowSystem::OnButton(const SDL_MouseButtonEvent& e) {
+  const Window* w = FindSdl(e.windowID);
+  if (w == nullptr) return;
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  UINT message = 0;
+  WPARAM which = 0;
+  switch (e.button) {
+    case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+    case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+    case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+    case SDL_BUTTON_X1: message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP; which = XBUTTON1; break;
+    case SDL_BUTTON_X2: message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP; which = XBUTTON2; break;
+    default: return;
+  }
+  const std::uint32_t mask = SDL_BUTTON(e.button);
+  buttons = down ? (buttons | mask) : (buttons & ~mask);
+  QueuedMessage q;
+  q.msg = MSG{w->hwnd, message, static_cast<WPARAM>(MouseKeyFlags() | (which << 16)),
+              MAKELPARAM(e.x, e.y), e.timestamp, pointer};
+  queue.Push(q);
+}
+
+}  // namespace detail
+
+using detail::WindowSystem;
+
+BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
+  WindowSystem& ws = WindowSystem::Get();
+  if (msg == nullptr || !ws.OnProgramThread()) return FALSE;
+  if (ws.inbox.HasMail()) ws.DeliverMail();
+  ws.PumpIfDue();
+  if (hwnd != 0 && ws.Find(hwnd) == nullptr) return FALSE;
+  detail::QueuedMessage q;
+  if (!ws.queue.Take(detail::MessageFilter{hwnd, filter_min, filter_max},
+                     (remove & PM_REMOVE) != 0, q))
+    return FALSE;
+  *msg = q.msg;
+  if (q.msg.message == WM_KEYDOWN) ws.last_key_down = q;
+  return TRUE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (msg == nullptr) return FALSE;
+  if (msg->message == WM_KEYUP) return TRUE;
+  if (msg->message != WM_KEYDOWN) return FALSE;
+  WindowSystem& ws = WindowSystem::Get();
+  const MSG& key = ws.last_key_down.msg;
+  const bool same = key.hwnd == msg->hwnd && key.message == msg->message &&
+                    key.wParam == msg->wParam && key.lParam == msg->lParam &&
+                    key.time == msg->time;
+  if (!same || !ws.OnProgramThread()) return TRUE;
+  for (const char c : ws.last_key_down.Text()) {
+    detail::QueuedMessage q;
+    q.msg = MSG{msg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)),
+                msg->lParam, msg->time, msg->pt};
+    ws.queue.Push(q);
+  }
+  return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+  WindowSystem& ws = WindowSystem::Get();
+  if (msg == nullptr || !ws.OnProgramThread()) return 0;
+  return ws.Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  WindowSystem& ws = WindowSystem::Get();
+  const MSG msg{hwnd, message, wparam, lparam, 0, POINT{0, 0}};
+  if (hwnd == 0) return FALSE;
+  if (!ws.OnProgramThread()) return ws.inbox.Post(msg) ? TRUE : FALSE;
+  if (ws.Find(hwnd) == nullptr) return FALSE;
+  detail::QueuedMessage q;
+  q.msg = msg;
+  q.msg.time = ws.Ticks();
+  q.msg.pt = ws.pointer;
+  ws.queue.Push(q);
+  return TRUE;
+}
+
+LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  WindowSystem& ws = WindowSystem::Get();
+  if (!ws.OnProgramThread()) return ws.inbox.Send(MSG{hwnd, message, wparam, lparam, 0, POINT{0, 0}});
+  return ws.Send(hwnd, message, wparam, lparam);
+}
+
+}  // namespace win32

@@ -1,0 +1,334 @@
+// Window classes and windows over SDL2, the window backend (client surface, outer
+// rectangle, metrics), cursors and the shell32 and winmm calls that belong with a window.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <strings.h>
+
+#include "platform/sdl_video/sdl_video.hpp"
+#include "platform/win32/gdi.hpp"
+#include "platform/win32/window_system.hpp"
+
+namespace win32 {
+namespace detail {
+
+WindowSystem& WindowSystem::Get() {
+  static WindowSystem system;
+  return system;
+}
+
+WindowBackend& SdlWindowBackend() { return WindowSystem::Get(); }
+
+bool WindowSystem::StartVideo() {
+  if (video_ == Video::kUnknown) {
+    const bool up = Sdl([] {
+      // Shared-memory XImages present a 640 x 640 frame about ten times faster than a
+      // texture through Mesa's software renderer (see bench/display_window_bench.cpp).
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      // A window of ours is an ordinary window: the screen saver may come on.
+      SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+      return sdl_video::Start();
+    });
+    video_ = up ? Video::kUp : Video::kNone;
+    if (up) inbox.ClaimOwnership();
+  }
+  return video_ == Video::kUp;
+}
+
+Window* WindowSystem::Find(HWND hwnd) {
+  if (hwnd == 0) return nullptr;
+  for (auto& w : windows_)
+    if (w->hwnd == hwnd) return w.get();
+  return nullptr;
+}
+
+Window* WindowSystem::FindSdl(std::uint32_t sdl_id) {
+  for (auto& w : windows_)
+    if (w->sdl_id == sdl_id) return w.get();
+  return nullptr;
+}
+
+Window& WindowSystem::Adopt(std::unique_ptr<Window> window) {
+  windows_.push_back(std::move(window));
+  return *windows_.back();
+}
+
+void WindowSystem::Forget(HWND hwnd) {
+  std::erase_if(windows_, [&](const auto& w) { return w->hwnd == hwnd; });
+}
+
+const WindowClass* WindowSystem::FindClass(const char* name) const {
+  if (name == nullptr) return nullptr;
+  for (const auto& c : classes_)
+    if (strcasecmp(c.name.c_str(), name) == 0) return &c;
+  return nullptr;
+}
+
+ATOM WindowSystem::AddClass(const WNDCLASSA& wc) {
+  WindowClass c{wc.lpszClassName, wc};
+  c.wc.lpszClassName = nullptr;  // the caller's string need not outlive the call
+  classes_.push_back(std::move(c));
+  return next_atom_++;
+}
+
+LRESULT WindowSystem::Send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  const Window* w = Find(hwnd);
+  if (w == nullptr || w->proc == nullptr) return 0;
+  const WNDPROC proc = w->proc;  // the record may go while the procedure runs
+  return proc(hwnd, message, wparam, lparam);
+}
+
+void WindowSystem::ReportSize(HWND hwnd, WPARAM state, std::int32_t width, std::int32_t height) {
+  Window* w = Find(hwnd);
+  if (w == nullptr) return;
+  if (w->size_state == state && w->size_width == width && w->size_height == height) return;
+  w->size_state = state;
+  w->size_width = width;
+  w->size_height = height;
+  Send(hwnd, WM_SIZE, state, MAKELPARAM(width, height));
+}
+
+void WindowSystem::ReportMove(HWND hwnd, std::int32_t x, std::int32_t y) {
+  Window* w = Find(hwnd);
+  if (w == nullptr) return;
+  if (w->position_known && w->x == x && w->y == y) return;
+  w->position_known = true;
+  w->x = x;
+  w->y = y;
+  Send(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
+}
+
+void WindowSystem::LearnFrame(const Window& window) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  const int result = Sdl([&] {
+    return SDL_GetWindowBordersSize(window.sdl, &top, &left, &bottom, &right);
+  });
+  if (result == 0 && (top | left | bottom | right) != 0)
+    frame = FrameModel::FromBorders(top, left, bottom);
+}
+
+std::uint32_t WindowSystem::Ticks() { return Sdl([] { return SDL_GetTicks(); }); }
+
+bool WindowSystem::LockClientSurface(HWND hwnd, PixelSurface& s) {
+  Window* w = Find(hwnd);
+  if (w == nullptr || w->minimised) return false;
+  if (w->lock_depth == 0) {
+    // Fetched at every outermost lock: SDL replaces the surface after a resize.
+    SDL_Surface* surface = Sdl([&] { return SDL_GetWindowSurface(w->sdl); });
+    if (surface == nullptr) return false;
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    w->surface = surface;
+  }
+  ++w->lock_depth;
+  s = PixelSurface{static_cast<std::uint32_t*>(w->surface->pixels), w->surface->w,
+                   w->surface->h, w->surface->pitch / 4};
+  return true;
+}
+
+void WindowSystem::UnlockClientSurface(HWND hwnd, const RECT& changed) {
+  Window* w = Find(hwnd);
+  if (w == nullptr || w->lock_depth == 0) return;
+  RECT& d = w->dirty;
+  if (changed.left < changed.right && changed.top < changed.bottom) {
+    if (d.left >= d.right) {
+      d = changed;
+    } else {
+      d = RECT{std::min(d.left, changed.left), std::min(d.top, changed.top),
+               std::max(d.right, changed.right), std::max(d.bottom, changed.bottom)};
+    }
+  }
+  if (--w->lock_depth > 0 || d.left >= d.right) return;
+  const SDL_Rect r{d.left, d.top, d.right - d.left, d.bottom - d.top};
+  d = RECT{0, 0, 0, 0};
+  Sdl([&] { return SDL_UpdateWindowSurfaceRects(w->sdl, &r, 1); });
+}
+
+bool WindowSystem::GetWindowRect(HWND hwnd, RECT& rect) {
+  Window* w = Find(hwnd);
+  if (w == nullptr) return false;
+  int x = 0, y = 0, width = 0, height = 0;
+  Sdl([&] {
+    SDL_GetWindowPosition(w->sdl, &x, &y);
+    SDL_GetWindowSize(w->sdl, &width, &height);
+  });
+  rect = frame.OuterFromClient(x, y, width, height);
+  return true;
+}
+
+bool WindowSystem::GetSystemMetric(std::int32_t index, std::int32_t& value) {
+  switch (index) {
+    case SM_CXSCREEN:
+    case SM_CYSCREEN: {
+      if (!StartVideo()) return false;
+      SDL_Rect bounds{};
+      if (Sdl([&] { return SDL_GetDisplayBounds(0, &bounds); }) != 0) return false;
+      value = index == SM_CXSCREEN ? bounds.w : bounds.h;
+      return true;
+    }
+    case SM_CXFRAME: value = frame.frame_x; return true;
+    case SM_CYFRAME: value = frame.frame_y; return true;
+    case SM_CYCAPTION: value = frame.caption; return true;
+    default: return false;
+  }
+}
+
+namespace {
+
+void EraseBackground(HWND hwnd) {
+  const HDC dc = GetDC(hwnd);
+  WindowSystem::Get().Send(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0);
+  ReleaseDC(hwnd, dc);
+}
+
+}  // namespace
+}  // namespace detail
+
+using detail::Sdl;
+using detail::WindowSystem;
+
+HINSTANCE GetModuleHandleA(const char* module_name) {
+  return module_name == nullptr ? detail::kProgramInstance : 0;
+}
+
+ATOM RegisterClassA(const WNDCLASSA* wc) {
+  if (wc == nullptr || wc->lpszClassName == nullptr || wc->lpfnWndProc == nullptr) return 0;
+  WindowSystem& ws = WindowSystem::Get();
+  if (ws.FindClass(wc->lpszClassName) != nullptr) return 0;
+  return ws.AddClass(*wc);
+}
+
+HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* window_name,
+                     DWORD style, std::int32_t x, std::int32_t y, std::int32_t width,
+                     std::int32_t height, HWND /*parent*/, HMENU /*menu*/,
+                     HINSTANCE /*instance*/, void* /*param*/) {
+  WindowSystem& ws = WindowSystem::Get();
+  const detail::WindowClass* cls = ws.FindClass(class_name);
+  if (cls == nullptr || !ws.StartVideo() || !ws.OnProgramThread()) return 0;
+
+  // The outer size less the frame the metrics report: the client area.
+  const std::int32_t client_w = std::max(1, ws.frame.ClientWidth(width));
+  const std::int32_t client_h = std::max(1, ws.frame.ClientHeight(height));
+  const Uint32 flags = SDL_WINDOW_HIDDEN | ((style & WS_THICKFRAME) != 0 ? SDL_WINDOW_RESIZABLE : 0);
+  // Placed at the outer corner: a window manager puts its frame there (north-west
+  // gravity) and the client area inside it, where the frame model expects it.
+  SDL_Window* sdl = Sdl([&] {
+    return SDL_CreateWindow(window_name != nullptr ? window_name : "", x, y, client_w, client_h,
+                            flags);
+  });
+  if (sdl == nullptr) return 0;
+
+  auto record = std::make_unique<detail::Window>();
+  record->sdl = sdl;
+  record->sdl_id = Sdl([&] { return SDL_GetWindowID(sdl); });
+  record->proc = cls->wc.lpfnWndProc;
+  record->background = cls->wc.hbrBackground;
+  record->cursor = cls->wc.hCursor;
+  const HWND hwnd = CreateWindowHandle(record.get());
+  if (hwnd == 0) {
+    Sdl([&] { SDL_DestroyWindow(sdl); });
+    return 0;
+  }
+  record->hwnd = hwnd;
+  ws.Adopt(std::move(record));
+  ws.inbox.WindowCreated(hwnd);
+
+  if (ws.Send(hwnd, WM_CREATE, 0, 0) == -1) {
+    DestroyWindow(hwnd);
+    return 0;
+  }
+  if ((style & WS_VISIBLE) != 0 && ws.Find(hwnd) != nullptr) {
+    Sdl([&] { SDL_ShowWindow(sdl); });  // returns once the window is mapped
+    detail::EraseBackground(hwnd);
+  }
+  detail::Window* w = ws.Find(hwnd);
+  if (w == nullptr) return 0;  // destroyed by its own procedure
+  ws.LearnFrame(*w);
+  int cw = 0, ch = 0, cx = 0, cy = 0;
+  Sdl([&] {
+    SDL_GetWindowSize(sdl, &cw, &ch);
+    SDL_GetWindowPosition(sdl, &cx, &cy);
+  });
+  ws.ReportSize(hwnd, SIZE_RESTORED, cw, ch);
+  ws.ReportMove(hwnd, cx, cy);
+  return ws.Find(hwnd) != nullptr ? hwnd : 0;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+  WindowSystem& ws = WindowSystem::Get();
+  if (!ws.OnProgramThread()) return FALSE;
+  detail::Window* w = ws.Find(hwnd);
+  if (w == nullptr || w->destroying) return FALSE;
+  w->destroying = true;
+  ws.Send(hwnd, WM_DESTROY, 0, 0);
+  SDL_Window* sdl = ws.Find(hwnd)->sdl;
+  ws.queue.DropWindow(hwnd);
+  ws.inbox.WindowDestroyed(hwnd);
+  if (ws.last_key_down.msg.hwnd == hwnd) ws.last_key_down = detail::QueuedMessage{};
+  ws.Forget(hwnd);
+  DestroyWindowHandle(hwnd);
+  Sdl([&] { SDL_DestroyWindow(sdl); });
+  return TRUE;
+}
+
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  WindowSystem& ws = WindowSystem::Get();
+  switch (message) {
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_PAINT:
+      detail::EraseBackground(hwnd);
+      return 0;
+    case WM_ERASEBKGND: {
+      const detail::Window* w = ws.Find(hwnd);
+      if (w == nullptr || w->background == 0) return 0;
+      const RECT all{0, 0, std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max()};
+      FillRect(static_cast<HDC>(wparam), &all, w->background);
+      return 1;
+    }
+    case WM_SETCURSOR: {
+      const detail::Window* w = ws.Find(hwnd);
+      if (w == nullptr || LOWORD(lparam) != HTCLIENT || w->cursor == 0) return FALSE;
+      SetCursor(w->cursor);
+      return TRUE;
+    }
+    default:
+      return 0;
+  }
+}
+
+BOOL GetCursorPos(POINT* point) {
+  WindowSystem& ws = WindowSystem::Get();
+  if (point == nullptr || !ws.StartVideo()) return FALSE;
+  int x = 0, y = 0;
+  Sdl([&] { return SDL_GetGlobalMouseState(&x, &y); });
+  *point = POINT{x, y};
+  return TRUE;
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, UINT cursor_id) {
+  return instance == 0 && cursor_id == IDC_ARROW ? detail::kArrowCursor : 0;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  WindowSystem& ws = WindowSystem::Get();
+  const HCURSOR previous = ws.cursor;
+  if (cursor != detail::kArrowCursor || cursor == previous || !ws.VideoStarted()) return previous;
+  Sdl([&] {
+    if (ws.arrow == nullptr) ws.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (ws.arrow != nullptr) SDL_SetCursor(ws.arrow);
+  });
+  ws.cursor = cursor;
+  return previous;
+}
+
+void DragAcceptFiles(HWND hwnd, BOOL accept) {
+  if (detail::Window* w = WindowSystem::Get().Find(hwnd); w != nullptr)
+    w->accepts_files = accept != FALSE;
+}
+
+MMRESULT timeBeginPeriod(UINT period) { return period >= 1 ? TIMERR_NOERROR : TIMERR_NOCANDO; }
+MMRESULT timeEndPeriod(UINT period) { return period >= 1 ? TIMERR_NOERROR : TIMERR_NOCANDO; }
+
+}  // namespace win32
