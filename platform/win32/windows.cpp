@@ -302,7 +302,12 @@ BOOL GetCursorPos(POINT* point) {
   WindowSystem& ws = WindowSystem::Get();
   if (point == nullptr || !ws.StartVideo()) return FALSE;
   int x = 0, y = 0;
-  Sdl([&] { return SDL_GetGlobalMouseState(&x, &y); });
+  Sdl([&] {
+    // SDL asks the X server only when its events say the pointer moved: read them first.
+    // (They stay queued for PeekMessageA; no window procedure runs here.)
+    SDL_PumpEvents();
+    return SDL_GetGlobalMouseState(&x, &y);
+  });
   *point = POINT{x, y};
   return TRUE;
 }

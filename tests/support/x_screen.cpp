@@ -171,10 +171,33 @@ void XScreen::RequestClose(Window window) {
   XFlush(dpy_);
 }
 
+void XScreen::Move(Window window, int x, int y) {
+  XMoveWindow(dpy_, window, x, y);
+  XSync(dpy_, False);
+}
+
+void XScreen::Iconify(Window window) {
+  XIconifyWindow(dpy_, window, DefaultScreen(dpy_));
+  XSync(dpy_, False);
+}
+
+void XScreen::Restore(Window window) {
+  XMapWindow(dpy_, window);
+  XSync(dpy_, False);
+}
+
 void XScreen::PressKey(unsigned long keysym) {
-  const KeyCode code = XKeysymToKeycode(dpy_, keysym);
-  XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
-  XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+  KeyDown(keysym);
+  KeyUp(keysym);
+}
+
+void XScreen::KeyDown(unsigned long keysym) {
+  XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, keysym), True, CurrentTime);
+  XFlush(dpy_);
+}
+
+void XScreen::KeyUp(unsigned long keysym) {
+  XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, keysym), False, CurrentTime);
   XFlush(dpy_);
 }
 

@@ -69,7 +69,12 @@ class XScreen {
   Geometry RootGeometry();
   void Resize(XWindow window, int width, int height);
   void RequestClose(XWindow window);  // WM_DELETE_WINDOW, as a window manager sends it
-  void PressKey(unsigned long keysym);
+  void Move(XWindow window, int x, int y);  // the client window, in root coordinates
+  void Iconify(XWindow window);  // asks the window manager to minimise it
+  void Restore(XWindow window);  // maps it again: a window manager restores it
+  void PressKey(unsigned long keysym);  // down and up
+  void KeyDown(unsigned long keysym);
+  void KeyUp(unsigned long keysym);
   void MovePointer(int x, int y);    // root coordinates
   void Sync();
 
