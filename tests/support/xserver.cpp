@@ -53,7 +53,7 @@ bool HasWindowManager(const std::string& display) {
 
 XServer::XServer() : XServer(Options{}) {}
 
-XServer::XServer(Options options) {
+XServer::XServer(Options options) : owner_(getpid()) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   xvfb_ = fork();
@@ -89,17 +89,14 @@ void XServer::StartWindowManager() {
 }
 
 const std::string& TestDisplay() {
-  static const std::string display = [] {
-    if (const char* given = std::getenv("DISPLAY"); given != nullptr && *given != '\0')
-      return std::string(given);
-    static XServer own;
-    setenv("DISPLAY", own.display().c_str(), 1);
-    return own.display();
-  }();
-  return display;
+  static XServer own;
+  static const bool exported = setenv("DISPLAY", own.display().c_str(), 1) == 0;
+  (void)exported;
+  return own.display();
 }
 
 XServer::~XServer() {
+  if (getpid() != owner_) return;
   StopChild(wm_);
   StopChild(xvfb_);
 }

@@ -24,13 +24,15 @@ class XServer {
 
  private:
   void StartWindowManager();
+  pid_t owner_ = -1;  // a forked child (a death test) must not stop its parent's server
   pid_t xvfb_ = -1;
   pid_t wm_ = -1;
   std::string display_;
 };
 
-// The display tests draw on: $DISPLAY when set (make test runs the suite inside a private
-// Xvfb), otherwise a private server started once for this process. Also sets DISPLAY.
+// The display a test draws on: a private X server of its own, started on first use and kept
+// for the life of the test process, so that no other test's window can cover this one's
+// while it reads pixels back. Also sets DISPLAY, for the code under test and its children.
 const std::string& TestDisplay();
 
 }  // namespace testing_support
