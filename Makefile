@@ -1,6 +1,6 @@
 # The two entry points: `make run [PROGRAM=name]` and `make test`.
 # Both install what is missing first (Debian packages, via sudo when not root).
-PROGRAM ?= tribody
+PROGRAM ?= swarmfall
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 
