@@ -1,6 +1,7 @@
 // Whole frames of the two display programs in a real window (run under an X server), and a
 // swarm frame's two big parts measured alone: its sub-step and its FreshWin. The reciprocal of
-// a frame's time is the frame rate the program shows.
+// a frame's time is the frame rate the program shows; the X server works on the other core,
+// so these are timed by the wall clock.
 #include <benchmark/benchmark.h>
 
 #include "display/display.hpp"
@@ -33,13 +34,13 @@ void BM_SwarmSubStep(benchmark::State& state) {
   for (auto _ : state) swarmfall::RunSubSteps();
   benchmark::DoNotOptimize(swarmfall::PL[0].P.X);
 }
-BENCHMARK(BM_SwarmSubStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwarmSubStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SwarmFreshWin(benchmark::State& state) {
   Window();
   for (auto _ : state) display::FreshWin();
 }
-BENCHMARK(BM_SwarmFreshWin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwarmFreshWin)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SwarmWholeFrame(benchmark::State& state) {
   auto& library = Window();
@@ -53,7 +54,7 @@ void BM_SwarmWholeFrame(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SwarmWholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwarmWholeFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_OrreryWholeFrame(benchmark::State& state) {
   Window();
@@ -67,7 +68,7 @@ void BM_OrreryWholeFrame(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OrreryWholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrreryWholeFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
