@@ -1,15 +1,15 @@
 // BitBlt, StretchBlt, GdiTransparentBlt and GdiAlphaBlend.
 //
-// Equal sizes copy 1:1 row by row (the key-colour copy with SSE2 where the CPU has it, which
-// every x86-64 has); different sizes map each destination pixel centre to the nearest
+// Equal sizes copy 1:1 row by row (the key-colour copy with AVX2 where the CPU has it, else
+// SSE2, which every x86-64 has); different sizes map each destination pixel centre to the nearest
 // source pixel: xs + floor((2 i + 1) ws / (2 wd)). Both rectangles are clipped to their
 // surfaces; source pixels outside the source surface are not drawn.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "platform/win32/gdi.hpp"
@@ -36,10 +36,40 @@ struct CopyOp {
   void Pixel(std::uint32_t s, std::uint32_t& d) const { d = s & kRgb; }
 };
 
+#if defined(__x86_64__)
+// The key-colour copy 8 pixels a step, on CPUs with AVX2 (asked at run time): a frame's
+// present then costs about what a plain copy does. Returns how many pixels it did.
+__attribute__((target("avx2"))) i64 KeyRowAvx2(const std::uint32_t* s, std::uint32_t* d, i64 n,
+                                               std::uint32_t key) {
+  const __m256i rgb = _mm256_set1_epi32(static_cast<int>(kRgb));
+  const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
+  i64 i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv =
+        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), rgb);
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                        _mm256_blendv_epi8(sv, dv, _mm256_cmpeq_epi32(sv, k)));
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+#endif
+
 struct KeyOp {
   std::uint32_t key;  // pixel value of the key colour
   void Row(const std::uint32_t* s, std::uint32_t* d, i64 n) const {
     i64 i = 0;
+#if defined(__x86_64__)
+    if (HasAvx2()) i = KeyRowAvx2(s, d, n, key);
+#endif
 #if defined(__SSE2__)
     const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
     const __m128i k = _mm_set1_epi32(static_cast<int>(key));

@@ -122,6 +122,32 @@ TEST(Win32Blit, KeyColourComparisonIsExactAndStretchIsNearest) {
     }
 }
 
+// Rows long enough for every width of the copy (8 and 4 pixels a step, then one by one), with
+// key pixels in every lane and top bytes set in the source: each pixel follows the rule.
+TEST(Win32Blit, KeyColourCopyOfLongRowsKeepsExactlyTheKeyPixels) {
+  constexpr int kWidth = 8 * 4 + 4 + 3, kHeight = 3;
+  Surface src(kWidth, kHeight, 0), dst(kWidth, kHeight, 0x0000FF);
+  PixelSurface s{};
+  ext::GetMemorySurface(src.dc, s);
+  std::uint32_t state = 7;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      state = state * 1664525u + 1013904223u;
+      const bool key = (state >> 28) < 5;
+      s.Row(y)[x] = (state & 0xFF000000u) | (key ? 0x000100u : (state >> 8) & 0xFFFFFFu);
+    }
+  EXPECT_EQ(GdiTransparentBlt(dst.dc, 0, 0, kWidth, kHeight, src.dc, 0, 0, kWidth, kHeight,
+                              0x000100),
+            TRUE);
+  PixelSurface d{};
+  ext::GetMemorySurface(dst.dc, d);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint32_t rgb = s.Row(y)[x] & 0xFFFFFFu;  // the top byte is never copied
+      EXPECT_EQ(d.Row(y)[x], rgb == 0x000100u ? PixelFromColor(0x0000FF) : rgb) << x << "," << y;
+    }
+}
+
 TEST(Win32Blit, StretchBltCopiesClippedAndRefusesOtherOperations) {
   Surface src(3, 3, 0x445566);
   Surface dst(3, 3, 0);
