@@ -92,6 +92,8 @@ class WindowTest : public ::testing::Test {
 
 TEST_F(WindowTest, ClientAreaIsCentredAndShowsTheBackgroundUntilTheFirstFreshWin) {
   StartServer(false);
+  EXPECT_EQ(GetPosX(), 0);  // no window yet
+  EXPECT_EQ(GetPosY(), 0);
   const XWindow window = Open(640, 640, TEAL);
   const auto client = screen_->GeometryOf(window);
   EXPECT_EQ(client.width, 640);
