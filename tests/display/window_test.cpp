@@ -248,6 +248,27 @@ TEST_P(PointerTest, ClientCoordinatesFromTheFrameMetricsAreExact) {
   EXPECT_EQ(GetMouseAbsY(), client.y + 50);
   EXPECT_EQ(GetMousePosX(), 100);
   EXPECT_EQ(GetMousePosY(), 50);
+
+  // The same place in the messages: a move, then the left button down and up.
+  std::vector<win32::MSG> taken;
+  const win32::LPARAM at = win32::MAKELPARAM(100, 50);
+  const auto take_until = [&](u32 code) {
+    return WaitUntil(
+        [&] {
+          for (const win32::MSG& m : Drain()) taken.push_back(m);
+          return !taken.empty() && taken.back().message == code && taken.back().lParam == at;
+        },
+        3s);
+  };
+  ASSERT_TRUE(take_until(win32::WM_MOUSEMOVE));  // (a move to (10, 5) may come first)
+  screen_->ButtonDown(1);
+  screen_->Sync();
+  ASSERT_TRUE(take_until(win32::WM_LBUTTONDOWN));
+  EXPECT_EQ(taken.back().wParam, win32::MK_LBUTTON);
+  screen_->ButtonUp(1);
+  screen_->Sync();
+  ASSERT_TRUE(take_until(win32::WM_LBUTTONUP));
+  EXPECT_EQ(taken.back().wParam, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, PointerTest, ::testing::Bool());

@@ -206,6 +206,16 @@ void XScreen::MovePointer(int x, int y) {
   XFlush(dpy_);
 }
 
+void XScreen::ButtonDown(unsigned int button) {
+  XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
+  XFlush(dpy_);
+}
+
+void XScreen::ButtonUp(unsigned int button) {
+  XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
+  XFlush(dpy_);
+}
+
 void XScreen::Sync() { XSync(dpy_, False); }
 
 }  // namespace testing_support

@@ -76,6 +76,8 @@ class XScreen {
   void KeyDown(unsigned long keysym);
   void KeyUp(unsigned long keysym);
   void MovePointer(int x, int y);    // root coordinates
+  void ButtonDown(unsigned int button);  // 1 left, 2 middle, 3 right
+  void ButtonUp(unsigned int button);
   void Sync();
 
  private:
