@@ -48,8 +48,9 @@
 // WM_CREATE's LPARAM is 0 (a CREATESTRUCT pointer does not fit a 32-bit LPARAM); a close
 // request from the window manager reaches the window procedure as WM_CLOSE;
 // PostMessageA with window 0 fails (no thread messages); LoadCursorA knows IDC_ARROW only,
-// by number; dropped files are received and ignored (no WM_DROPFILES); timeBeginPeriod and
-// timeEndPeriod only check their argument (Linux timers are fine-grained already).
+// by number; every window takes dropped files and ignores them (no WM_DROPFILES), so
+// DragAcceptFiles has nothing to change; timeBeginPeriod and timeEndPeriod only check their
+// argument (Linux timers are fine-grained already).
 #pragma once
 
 #include <cstdint>

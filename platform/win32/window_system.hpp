@@ -48,7 +48,6 @@ struct Window {
   WNDPROC proc = nullptr;
   HBRUSH background = 0;
   HCURSOR cursor = 0;
-  bool accepts_files = false;
   bool minimised = false;
   bool destroying = false;
 

@@ -328,10 +328,8 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return previous;
 }
 
-void DragAcceptFiles(HWND hwnd, BOOL accept) {
-  if (detail::Window* w = WindowSystem::Get().Find(hwnd); w != nullptr)
-    w->accepts_files = accept != FALSE;
-}
+// Every SDL window takes drops already; what is dropped is freed unread (messages.cpp).
+void DragAcceptFiles(HWND /*hwnd*/, BOOL /*accept*/) {}
 
 MMRESULT timeBeginPeriod(UINT period) { return period >= 1 ? TIMERR_NOERROR : TIMERR_NOCANDO; }
 MMRESULT timeEndPeriod(UINT period) { return period >= 1 ? TIMERR_NOERROR : TIMERR_NOCANDO; }
