@@ -78,14 +78,16 @@ BENCHMARK(BM_SdlUpdate640)->Unit(benchmark::kMicrosecond);
 void BM_FreshWinOverSdlUpdate_SideBySide(benchmark::State& state) {
   OpenWindow();
   Clock::duration fresh{}, sdl{};
+  bool fresh_first = true;  // alternated: whichever follows the other's present pays alike
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    FreshWin();
+    fresh_first ? FreshWin() : SdlUpdate();
     const auto t1 = Clock::now();
-    SdlUpdate();
+    fresh_first ? SdlUpdate() : FreshWin();
     const auto t2 = Clock::now();
-    fresh += t1 - t0;
-    sdl += t2 - t1;
+    fresh += fresh_first ? t1 - t0 : t2 - t1;
+    sdl += fresh_first ? t2 - t1 : t1 - t0;
+    fresh_first = !fresh_first;
   }
   const auto us = [&](Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count() /

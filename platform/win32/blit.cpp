@@ -37,10 +37,34 @@ struct CopyOp {
 };
 
 #if defined(__x86_64__)
-// The key-colour copy 8 pixels a step, on CPUs with AVX2 (asked at run time): a frame's
-// present then costs about what a plain copy does. Returns how many pixels it did.
+// The key-colour copy with AVX2, on CPUs that have it (asked at run time). A row without a
+// key pixel (and with clear top bytes, as drawing leaves them) is a plain copy: the C
+// library's copy writes the destination without reading it first, which matters when the
+// destination is a window surface the X server has just read on another core. Otherwise 8
+// pixels a step. Returns how many pixels it did.
+__attribute__((target("avx2"))) bool RowIsPlainAvx2(const std::uint32_t* s, i64 n,
+                                                    std::uint32_t key) {
+  const __m256i top = _mm256_set1_epi32(static_cast<int>(~kRgb));
+  const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
+  __m256i seen = _mm256_setzero_si256();
+  i64 i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    seen = _mm256_or_si256(seen, _mm256_or_si256(_mm256_and_si256(sv, top),
+                                                 _mm256_cmpeq_epi32(sv, k)));
+  }
+  if (!_mm256_testz_si256(seen, seen)) return false;
+  for (; i < n; ++i)
+    if (s[i] > kRgb || s[i] == key) return false;
+  return true;
+}
+
 __attribute__((target("avx2"))) i64 KeyRowAvx2(const std::uint32_t* s, std::uint32_t* d, i64 n,
                                                std::uint32_t key) {
+  if (RowIsPlainAvx2(s, n, key)) {
+    std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof *s);
+    return n;
+  }
   const __m256i rgb = _mm256_set1_epi32(static_cast<int>(kRgb));
   const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
   i64 i = 0;

@@ -122,10 +122,12 @@ TEST(Win32Blit, KeyColourComparisonIsExactAndStretchIsNearest) {
     }
 }
 
-// Rows long enough for every width of the copy (8 and 4 pixels a step, then one by one), with
-// key pixels in every lane and top bytes set in the source: each pixel follows the rule.
+// Rows long enough for every width of the copy (8 and 4 pixels a step, then one by one), no
+// key pixel but one top byte set in row 0 (in the 8-wide part) and in row 2 (in the tail),
+// row 1 plain (copied whole), key pixels in every lane and top bytes set in rows 3 and 4.
+// Each pixel follows the rule.
 TEST(Win32Blit, KeyColourCopyOfLongRowsKeepsExactlyTheKeyPixels) {
-  constexpr int kWidth = 8 * 4 + 4 + 3, kHeight = 3;
+  constexpr int kWidth = 8 * 4 + 4 + 3, kHeight = 5;
   Surface src(kWidth, kHeight, 0), dst(kWidth, kHeight, 0x0000FF);
   PixelSurface s{};
   ext::GetMemorySurface(src.dc, s);
@@ -133,8 +135,11 @@ TEST(Win32Blit, KeyColourCopyOfLongRowsKeepsExactlyTheKeyPixels) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       state = state * 1664525u + 1013904223u;
-      const bool key = (state >> 28) < 5;
-      s.Row(y)[x] = (state & 0xFF000000u) | (key ? 0x000100u : (state >> 8) & 0xFFFFFFu);
+      const bool key = y >= 3 && (state >> 28) < 5;
+      const bool top_set = y >= 3 || (y == 0 && x == 5) || (y == 2 && x == kWidth - 1);
+      const std::uint32_t top = top_set ? (state & 0xFF000000u) | 0x01000000u : 0;
+      const std::uint32_t rgb = (state >> 8) & 0xFFFFFFu;
+      s.Row(y)[x] = top | (key ? 0x000100u : rgb == 0x000100u ? 0u : rgb);
     }
   EXPECT_EQ(GdiTransparentBlt(dst.dc, 0, 0, kWidth, kHeight, src.dc, 0, 0, kWidth, kHeight,
                               0x000100),
