@@ -22,7 +22,7 @@ WindowBackend& SdlWindowBackend() { return WindowSystem::Get(); }
 bool WindowSystem::StartVideo() {
   if (video_ == Video::kUnknown) {
     const bool up = Sdl([] {
-      // Shared-memory XImages present a 640 x 640 frame about ten times faster than a
+      // Shared-memory XImages present a 640 x 640 frame about eight times faster than a
       // texture through Mesa's software renderer (see bench/display_window_bench.cpp).
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       // A window of ours is an ordinary window: the screen saver may come on.
