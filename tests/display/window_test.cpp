@@ -298,6 +298,9 @@ TEST_F(WindowTest, ResizeMinimiseAndRestoreRebuildTheBackBuffer) {
   DrawTextXY("60", 0, 0, WHITE);
   FreshWin();  // nothing to show, nothing to fail
 
+  // The window manager unmaps the window after it reports it minimised; a map request that
+  // overtakes the unmapping would be lost.
+  ASSERT_TRUE(WaitUntil([&] { return !screen_->WindowViewable(window); }, 2s));
   screen_->Restore(window);
   ASSERT_TRUE(DrainUntil([] { return _W == 300 && _H == 200; }));
   EXPECT_EQ(_PMAIN->WIDTH, 300u);
