@@ -191,6 +191,11 @@ void XScreen::PressKey(unsigned long keysym) {
   KeyUp(keysym);
 }
 
+void XScreen::Focus(Window window) {
+  XSetInputFocus(dpy_, window, RevertToParent, CurrentTime);
+  XSync(dpy_, False);
+}
+
 void XScreen::KeyDown(unsigned long keysym) {
   XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, keysym), True, CurrentTime);
   XFlush(dpy_);

@@ -72,6 +72,7 @@ class XScreen {
   void Move(XWindow window, int x, int y);  // the client window, in root coordinates
   void Iconify(XWindow window);  // asks the window manager to minimise it
   void Restore(XWindow window);  // maps it again: a window manager restores it
+  void Focus(XWindow window);  // gives it the keyboard, as a click would
   void PressKey(unsigned long keysym);  // down and up
   void KeyDown(unsigned long keysym);
   void KeyUp(unsigned long keysym);

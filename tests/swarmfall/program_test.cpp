@@ -9,10 +9,6 @@
 #include "tests/support/x_screen.hpp"
 #include "tests/support/xserver.hpp"
 
-// After the test framework's headers: Xlib's macros would clash with them.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -66,16 +62,12 @@ TEST_F(SwarmfallProgram, EscapeEndsItWithExitCodeZero) {
   const auto client = screen_.GeometryOf(window_);
   // Other tests' windows may cover this one: give it the keyboard, as a click would.
   screen_.MovePointer(client.x + 320, client.y + 320);
-  XSetInputFocus(screen_.display(), window_, RevertToParent, CurrentTime);
-  screen_.Sync();
+  screen_.Focus(window_);
   ASSERT_TRUE(program_.Running());
   // Held like a finger would hold it: a frame's drain must end on the key-down itself.
-  const KeyCode escape = XKeysymToKeycode(screen_.display(), kEscapeKeysym);
-  XTestFakeKeyEvent(screen_.display(), escape, True, CurrentTime);
-  screen_.Sync();
+  screen_.KeyDown(kEscapeKeysym);
   const auto exit_code = program_.Wait(5s);
-  XTestFakeKeyEvent(screen_.display(), escape, False, CurrentTime);
-  screen_.Sync();
+  screen_.KeyUp(kEscapeKeysym);
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(program_.Stderr(), "");
 }

@@ -1,6 +1,7 @@
 // The tribody binary end to end, in a real X server.
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -25,44 +26,47 @@ bool FinishedItsSteps(ChildProcess& program) {
          program.Running();
 }
 
-TEST(TribodyProgram, DrawsOrbitsInThePaletteThenWaitsForALineAndExitsZero) {
-  XScreen screen(testing_support::TestDisplay());
-  ChildProcess program(TRIBODY_BINARY, testing_support::TestDisplay());
-  const auto window = screen.FindWindowByPid(program.pid(), 10s);
-  ASSERT_TRUE(window.has_value());
-  EXPECT_EQ(screen.TitleOf(*window), kTitle);
+// tribody running with its window shown.
+class TribodyWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = screen_.FindWindowByPid(program_.pid(), 10s);
+    ASSERT_TRUE(window_.has_value());
+    EXPECT_EQ(screen_.TitleOf(*window_), kTitle);
+  }
 
+  XScreen screen_{testing_support::TestDisplay()};
+  ChildProcess program_{TRIBODY_BINARY, testing_support::TestDisplay()};
+  std::optional<testing_support::XWindow> window_;
+};
+
+TEST_F(TribodyWindow, DrawsOrbitsInThePaletteThenWaitsForALineAndExitsZero) {
   const std::uint32_t white = graph::kVgaPalette[15];
-  ASSERT_TRUE(WaitUntil([&] { return screen.Capture(*window).at(482, 367) == white; }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return screen_.Capture(*window_).at(482, 367) == white; }, 10s));
   const std::set<std::uint32_t> allowed = {graph::kVgaPalette[0], graph::kVgaPalette[2],
                                            graph::kVgaPalette[3], graph::kVgaPalette[4], white};
-  const auto image = screen.Capture(*window);
+  const auto image = screen_.Capture(*window_);
   for (std::uint32_t colour : image.Colours()) EXPECT_TRUE(allowed.count(colour)) << std::hex << colour;
   EXPECT_GT(image.Count(graph::kVgaPalette[2]), 100u);
 
-  ASSERT_TRUE(FinishedItsSteps(program));
+  ASSERT_TRUE(FinishedItsSteps(program_));
   std::this_thread::sleep_for(200ms);
-  EXPECT_TRUE(program.Running()) << "must wait for a line";
-  EXPECT_TRUE(screen.WindowExists(*window));
-  program.WriteStdin("\n");
-  EXPECT_EQ(program.Wait(10s), 0);
-  EXPECT_EQ(program.Stderr(), "");
-  EXPECT_EQ(program.Stdout(), "");
+  EXPECT_TRUE(program_.Running()) << "must wait for a line";
+  EXPECT_TRUE(screen_.WindowExists(*window_));
+  program_.WriteStdin("\n");
+  EXPECT_EQ(program_.Wait(10s), 0);
+  EXPECT_EQ(program_.Stderr(), "");
+  EXPECT_EQ(program_.Stdout(), "");
 }
 
-TEST(TribodyProgram, ClosingTheWindowDoesNotEndTheRun) {
-  XScreen screen(testing_support::TestDisplay());
-  ChildProcess program(TRIBODY_BINARY, testing_support::TestDisplay());
-  const auto window = screen.FindWindowByPid(program.pid(), 10s);
-  ASSERT_TRUE(window.has_value());
-  EXPECT_EQ(screen.TitleOf(*window), kTitle);
-  screen.RequestClose(*window);
-  ASSERT_TRUE(WaitUntil([&] { return !screen.WindowExists(*window); }, 5s));
-  EXPECT_TRUE(program.Running());
+TEST_F(TribodyWindow, ClosingTheWindowDoesNotEndTheRun) {
+  screen_.RequestClose(*window_);
+  ASSERT_TRUE(WaitUntil([&] { return !screen_.WindowExists(*window_); }, 5s));
+  EXPECT_TRUE(program_.Running());
 
-  program.CloseStdin();  // end of input counts as the line
-  ASSERT_TRUE(WaitUntil([&] { return !program.Running(); }, 120s));
-  EXPECT_EQ(program.Wait(0ms), 0);
+  program_.CloseStdin();  // end of input counts as the line
+  ASSERT_TRUE(WaitUntil([&] { return !program_.Running(); }, 120s));
+  EXPECT_EQ(program_.Wait(0ms), 0);
 }
 
 TEST(TribodyProgram, WithoutADisplayItReportsAndExitsOne) {
