@@ -151,6 +151,13 @@ const std::string& TestDisplay() {
   return own.display();
 }
 
+void XServer::Kill() {
+  if (xvfb_ <= 0) return;
+  kill(xvfb_, SIGKILL);
+  waitpid(xvfb_, nullptr, 0);
+  xvfb_ = -1;
+}
+
 XServer::~XServer() {
   if (getpid() != owner_) return;
   StopChild(wm_);
