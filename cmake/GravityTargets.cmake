@@ -52,3 +52,10 @@ endfunction()
 # Headers of the tree's own that are not installed, for in-tree code (programs, tests).
 add_library(gravity_internal_headers INTERFACE)
 target_include_directories(gravity_internal_headers INTERFACE ${PROJECT_SOURCE_DIR})
+
+# A program of the tree: built into <build>/bin, installed into <prefix>/bin, and one that
+# `make run PROGRAM=<name>` starts (the Makefile finds it by this call).
+function(gravity_add_program name)
+  add_executable(${name} ${ARGN})
+  install(TARGETS ${name})
+endfunction()
