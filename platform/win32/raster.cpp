@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/win32/gdi.hpp"
 #include "platform/win32/gdi_internal.hpp"
@@ -41,6 +42,8 @@ class EllipseRows {
 
   i64 cx2() const { return cx2_; }
   i64 cy2() const { return cy2_; }
+  i64 a2() const { return a2_; }
+  i64 b2() const { return b2_; }
 
   // Pixels of row y whose centres lie inside the ellipse.
   [[gnu::always_inline]] Span Row(i64 y) {
@@ -130,6 +133,7 @@ void WholeEllipseOneColour(const PixelSurface& s, EllipseRows& e, i64 top, i64 y
   const i64 middle = FloorHalf(cy2 - 1);  // the last row whose centre is not below the centre
   const i64 first = std::max(top, std::min(y0, cy2 - 1 - y1));
   const i64 last = std::min(middle, std::max(y1, cy2 - 1 - y0));
+  detail::CountRasterSteps(std::max<i64>(0, last - first + 1));
   for (i64 y = first; y <= last; ++y) {
     const Span span = e.Row(y);
     if (span.Empty()) continue;
@@ -141,6 +145,7 @@ void WholeEllipseOneColour(const PixelSurface& s, EllipseRows& e, i64 top, i64 y
 
 void WholeEllipse(const PixelSurface& s, EllipseRows& e, i64 y0, i64 y1, const Paint& p) {
   const bool one_colour = p.pen && p.brush && p.pen_pixel == p.brush_pixel;
+  detail::CountRasterSteps(y1 - y0 + 1);
   Span up = e.Row(y0 - 1);
   Span cur = e.Row(y0);
   for (i64 y = y0; y <= y1; ++y) {
@@ -173,33 +178,96 @@ void WholeEllipse(const PixelSurface& s, EllipseRows& e, i64 y0, i64 y1, const P
   }
 }
 
-// The one radius of a whole ellipse: a line from the centre pixel in direction (dx, dy)
-// (doubled offsets), drawn while it stays inside the ellipse.
-void Radius(const PixelSurface& s, EllipseRows& e, i64 dx, i64 dy, std::uint32_t pixel) {
-  if (dx == 0 && dy == 0) return;
-  const i64 x0 = FloorHalf(e.cx2()), y0 = FloorHalf(e.cy2());
-  // Bresenham along the ray (its error term runs on past any end point) until the line
-  // leaves the ellipse, or leaves the surface moving away from it.
-  const i64 ax = std::llabs(dx), ay = std::llabs(dy);
-  const i64 sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0), sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
-  i64 x = x0, y = y0, err = ax - ay;
-  for (;;) {
-    if (!e.Row(y).Has(x)) break;
-    if ((x < 0 && sx <= 0) || (x >= s.width && sx >= 0) || (y < 0 && sy <= 0) ||
-        (y >= s.height && sy >= 0))
-      break;
-    if (x >= 0 && y >= 0 && x < s.width && y < s.height)
-      s.Row(static_cast<std::int32_t>(y))[x] = pixel;
-    const i64 e2 = 2 * err;
-    if (e2 > -ay) {
-      err -= ay;
-      x += sx;
+// The digital line of the all-octant Bresenham walk from (x0, y0) in direction (dx, dy)
+// (err = |dx| - |dy|; each step moves x while 2 err > -|dy| and y while 2 err < |dx|), in
+// closed form: step k moves k pixels along the major axis and Minor(k) along the other, so
+// any step is found without walking to it.
+class DigitalRay {
+ public:
+  DigitalRay(i64 x0, i64 y0, i64 dx, i64 dy)
+      : x0_(x0), y0_(y0), ax_(std::llabs(dx)), ay_(std::llabs(dy)), sx_(Sign(dx)), sy_(Sign(dy)),
+        x_major_(ax_ >= ay_) {}
+
+  i64 X(i64 k) const { return x0_ + sx_ * (x_major_ ? k : Minor(k)); }
+  i64 Y(i64 k) const { return y0_ + sy_ * (x_major_ ? Minor(k) : k); }
+
+  // The steps k >= 0 whose pixel lies on a w x h surface: an interval, as both coordinates
+  // move monotonically with k. Empty when lo > hi.
+  void OnSurface(i64 w, i64 h, i64& lo, i64& hi) const {
+    lo = 0;
+    hi = std::numeric_limits<std::int32_t>::max() * i64{4};  // beyond any pixel of an s32 box
+    Clip(x_major_ ? sx_ : 0, x0_, w, lo, hi);
+    Clip(x_major_ ? 0 : sy_, y0_, h, lo, hi);
+    if (lo > hi) return;
+    // The minor coordinate: binary searches over the monotone Minor(k).
+    const auto minor = [&](i64 k) { return x_major_ ? Y(k) : X(k); };
+    const i64 s = x_major_ ? sy_ : sx_, limit = x_major_ ? h : w;
+    const auto in_range = [&](i64 v) { return v >= 0 && v < limit; };
+    const auto passed_low = [&](i64 k) { return s >= 0 ? minor(k) >= 0 : minor(k) < limit; };
+    const auto passed_high = [&](i64 k) { return s >= 0 ? minor(k) >= limit : minor(k) < 0; };
+    lo = FirstTrue(lo, hi, passed_low);
+    hi = FirstTrue(lo, hi, passed_high) - 1;
+    if (lo <= hi && !in_range(minor(lo))) hi = lo - 1;
+  }
+
+  // The first k in [lo, hi] for which `pred` holds (hi + 1 if none), for a `pred` that,
+  // once true, stays true.
+  template <typename Pred>
+  static i64 FirstTrue(i64 lo, i64 hi, Pred pred) {
+    i64 end = hi + 1;
+    while (lo < end) {
+      const i64 mid = lo + (end - lo) / 2;
+      if (pred(mid)) {
+        end = mid;
+      } else {
+        lo = mid + 1;
+      }
     }
-    if (e2 < ax) {
-      err += ax;
-      y += sy;
+    return lo;
+  }
+
+ private:
+  static i64 Sign(i64 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+  static i64 CeilDiv(i128 a, i128 b) { return static_cast<i64>(a >= 0 ? (a + b - 1) / b : a / b); }
+
+  // Minor-axis steps among the first k: max(0, ceil((2 k minor - major) / (2 major))).
+  i64 Minor(i64 k) const {
+    const i64 major = x_major_ ? ax_ : ay_, minor = x_major_ ? ay_ : ax_;
+    if (major == 0) return 0;
+    return std::max<i64>(0, CeilDiv(2 * static_cast<i128>(k) * minor - major, i128{2} * major));
+  }
+
+  // Narrows [lo, hi] to the k with 0 <= start + s k < size, for the major axis (s != 0).
+  static void Clip(i64 s, i64 start, i64 size, i64& lo, i64& hi) {
+    if (s > 0) {
+      lo = std::max(lo, -start);
+      hi = std::min(hi, size - 1 - start);
+    } else if (s < 0) {
+      lo = std::max(lo, start - (size - 1));
+      hi = std::min(hi, start);
     }
   }
+
+  i64 x0_, y0_, ax_, ay_, sx_, sy_;
+  bool x_major_;
+};
+
+// The one radius of a whole ellipse: the line from the centre pixel in direction (dx, dy)
+// (doubled offsets), up to the first of its pixels outside the ellipse. Only its steps on
+// the surface are visited: the first step outside is found by a binary search (whether a
+// step's pixel is inside can only change once along the line, as both of its offsets from
+// the centre grow with the step).
+void Radius(const PixelSurface& s, EllipseRows& e, i64 dx, i64 dy, std::uint32_t pixel) {
+  if (dx == 0 && dy == 0) return;
+  const DigitalRay ray(FloorHalf(e.cx2()), FloorHalf(e.cy2()), dx, dy);
+  i64 lo = 0, hi = 0;
+  ray.OnSurface(s.width, s.height, lo, hi);
+  if (lo > hi) return;
+  const auto outside = [&](i64 k) { return !e.Row(ray.Y(k)).Has(ray.X(k)); };
+  const i64 reach = std::max(e.a2(), e.b2()) + 2;  // every step from here on is outside
+  hi = std::min(hi, DigitalRay::FirstTrue(0, reach, outside) - 1);
+  for (i64 k = lo; k <= hi; ++k) s.Row(static_cast<std::int32_t>(ray.Y(k)))[ray.X(k)] = pixel;
+  detail::CountRasterSteps(hi >= lo ? hi - lo + 1 : 0);
 }
 
 void SectorOfEllipse(const PixelSurface& s, EllipseRows& e, const Sector& sector, i64 y0,
@@ -212,6 +280,7 @@ void SectorOfEllipse(const PixelSurface& s, EllipseRows& e, const Sector& sector
   for (i64 y = y0; y <= y1; ++y) {
     const Span down = e.Row(y + 1);
     const i64 x0 = std::max<i64>(cur.lo, 0), x1 = std::min<i64>(cur.hi, s.width - 1);
+    detail::CountRasterSteps(1 + std::max<i64>(0, x1 - x0 + 1));
     std::uint32_t* row = s.Row(static_cast<std::int32_t>(y));
     for (i64 x = x0; x <= x1; ++x) {
       if (!inside(cur, x, y)) continue;

@@ -1,7 +1,10 @@
 // platform/win32 drawing half: handles, primitives and blits on memory surfaces.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/win32/gdi.hpp"
 
@@ -91,6 +94,61 @@ TEST(Win32Raster, WholePieDrawsOneRadiusWithThePen) {
   EXPECT_EQ(s.At(9, 20), 0u);                 // outside
   DeleteObject(pen);
   DeleteObject(brush);
+}
+
+// The radius of a whole pie is the all-octant Bresenham line from the centre pixel toward
+// the first radial point, up to its first pixel outside the ellipse: walked here step by step
+// (the plain twin of the rasterizer's closed form), for radials all round ellipses on, across
+// and off the edges of the surface. The outline alone (radial point at the centre: no radius)
+// is drawn first; with the radius, the pen's pixels are the outline's and the walk's.
+TEST(Win32Raster, RadiusIsTheBresenhamLineUpToTheEllipseEdge) {
+  constexpr std::int32_t kW = 41, kH = 31;
+  struct Box {
+    std::int32_t l, t, r, b;
+  };
+  const Box boxes[] = {{4, 4, 36, 26}, {-30, 6, 20, 24}, {10, -40, 30, 20},
+                       {20, 2, 80, 28}, {-60, -50, 70, 60}, {14, 14, 16, 16}};
+  const auto inside = [](const Box& e, std::int64_t x, std::int64_t y) {
+    const std::int64_t a = e.r - e.l, b = e.b - e.t;
+    const std::int64_t dx = 2 * x + 1 - (e.l + e.r), dy = 2 * y + 1 - (e.t + e.b);
+    return dx * dx * b * b + dy * dy * a * a <= a * a * b * b;
+  };
+  for (const Box& e : boxes) {
+    const std::int32_t cx = (e.l + e.r) / 2, cy = (e.t + e.b) / 2;  // even sums: the centre
+    Surface outline(kW, kH, 0);
+    SelectObject(outline.dc, GetStockObject(NULL_BRUSH));
+    const HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+    SelectObject(outline.dc, pen);
+    Pie(outline.dc, e.l, e.t, e.r, e.b, cx, cy, cx, cy);
+    for (int step = 0; step < 64; ++step) {
+      const double angle = step * (2 * 3.141592653589793 / 64);
+      const std::int32_t px = cx + static_cast<std::int32_t>(std::lround(100 * std::cos(angle)));
+      const std::int32_t py = cy + static_cast<std::int32_t>(std::lround(100 * std::sin(angle)));
+      Surface s(kW, kH, 0);
+      SelectObject(s.dc, GetStockObject(NULL_BRUSH));
+      SelectObject(s.dc, pen);
+      Pie(s.dc, e.l, e.t, e.r, e.b, px, py, px, py);
+      std::vector<bool> expected(kW * kH);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) expected[y * kW + x] = outline.At(x, y) == 0x0000FFu;
+      const std::int64_t dx = 2 * px - (e.l + e.r), dy = 2 * py - (e.t + e.b);
+      const std::int64_t ax = std::llabs(dx), ay = std::llabs(dy);
+      const std::int64_t sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0), sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+      std::int64_t x = cx, y = cy, err = ax - ay;
+      while (inside(e, x, y)) {
+        if (x >= 0 && y >= 0 && x < kW && y < kH) expected[y * kW + x] = true;
+        const std::int64_t e2 = 2 * err;
+        if (e2 > -ay) err -= ay, x += sx;
+        if (e2 < ax) err += ax, y += sy;
+      }
+      int wrong = 0;
+      for (int yy = 0; yy < kH; ++yy)
+        for (int xx = 0; xx < kW; ++xx) wrong += (s.At(xx, yy) == 0x0000FFu) != expected[yy * kW + xx];
+      ASSERT_EQ(wrong, 0) << "box " << e.l << "," << e.t << "," << e.r << "," << e.b
+                          << " radial " << px << "," << py;
+    }
+    DeleteObject(pen);
+  }
 }
 
 TEST(Win32Raster, OppositeRadialsGiveTheUpperHalfAndNullPenKeepsOutline) {
