@@ -1,10 +1,11 @@
-# The two entry points: `make run [PROGRAM=name]` and `make test`.
+# The two entry points: `make run [PROGRAM=name]` and `make test` (the plain suite, then the
+# sanitizer and fuzzing stages of scripts/test-sanitizers; `make test-plain` for the first alone).
 # Both install what is missing first (Debian packages, via sudo when not root).
 PROGRAM ?= swarmfall
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test test-plain bench clean
 
 deps:
 	@scripts/install-deps
@@ -16,11 +17,14 @@ build: deps
 run: build
 	$(BUILD)/bin/$(PROGRAM)
 
-test: build
+test: test-plain
+	JOBS=$(JOBS) scripts/test-sanitizers
+
+test-plain: build
 	scripts/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	scripts/with-xvfb scripts/run-benchmarks $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -6,6 +6,7 @@
 // has the doubled centre (2x + 1, 2y + 1), and it is inside the ellipse when
 // dx^2 B^2 + dy^2 A^2 <= A^2 B^2 for its doubled offsets dx, dy from the centre.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -94,6 +95,11 @@ class Sector {
     convex_ = uv >= 0;
   }
   bool whole() const { return whole_; }
+  bool convex() const { return convex_; }
+  i64 ux() const { return ux_; }
+  i64 uy() const { return uy_; }
+  i64 vx() const { return vx_; }
+  i64 vy() const { return vy_; }
 
   bool Contains(i64 px, i64 py) const {
     if (whole_) return true;
@@ -121,8 +127,10 @@ struct Paint {
 inline void PutRun(const PixelSurface& s, i64 y, i64 x0, i64 x1, std::uint32_t pixel) {
   x0 = std::max<i64>(x0, 0);
   x1 = std::min<i64>(x1, s.width - 1);
-  if (x0 <= x1) detail::FillSpan(s, static_cast<std::int32_t>(y), static_cast<std::int32_t>(x0),
-                                 static_cast<std::int32_t>(x1 + 1), pixel);
+  if (x0 > x1) return;
+  detail::FillSpan(s, static_cast<std::int32_t>(y), static_cast<std::int32_t>(x0),
+                   static_cast<std::int32_t>(x1 + 1), pixel);
+  detail::CountRasterSteps(x1 - x0 + 1);
 }
 
 // One colour for outline and interior (every Circle): rows come in mirrored pairs about
@@ -270,28 +278,115 @@ void Radius(const PixelSurface& s, EllipseRows& e, i64 dx, i64 dy, std::uint32_t
   detail::CountRasterSteps(hi >= lo ? hi - lo + 1 : 0);
 }
 
-void SectorOfEllipse(const PixelSurface& s, EllipseRows& e, const Sector& sector, i64 y0,
-                     i64 y1, const Paint& p) {
-  const auto inside = [&](const Span& row, i64 x, i64 y) {
-    return row.Has(x) && sector.Contains(2 * x + 1 - e.cx2(), 2 * y + 1 - e.cy2());
-  };
-  Span up = e.Row(y0 - 1);
-  Span cur = e.Row(y0);
-  for (i64 y = y0; y <= y1; ++y) {
-    const Span down = e.Row(y + 1);
-    const i64 x0 = std::max<i64>(cur.lo, 0), x1 = std::min<i64>(cur.hi, s.width - 1);
-    detail::CountRasterSteps(1 + std::max<i64>(0, x1 - x0 + 1));
-    std::uint32_t* row = s.Row(static_cast<std::int32_t>(y));
-    for (i64 x = x0; x <= x1; ++x) {
-      if (!inside(cur, x, y)) continue;
-      const bool edge = !inside(cur, x - 1, y) || !inside(cur, x + 1, y) ||
-                        !inside(up, x, y - 1) || !inside(down, x, y + 1);
-      if (edge) {
-        if (p.pen) row[x] = p.pen_pixel;
-      } else if (p.brush) {
-        row[x] = p.brush_pixel;
+// Up to eight runs of pixels of one row, in order, disjoint: what a row of a sector is made
+// of (a row of the ellipse cut by one or two half-planes), and the sets derived from it.
+struct Runs {
+  std::array<Span, 8> run{};
+  int count = 0;
+
+  void Add(i64 lo, i64 hi) {
+    if (lo <= hi) run[static_cast<std::size_t>(count++)] = Span{lo, hi};
+  }
+  const Span* begin() const { return run.data(); }
+  const Span* end() const { return run.data() + count; }
+};
+
+Runs Intersection(const Runs& a, const Runs& b) {
+  Runs out;
+  for (const Span& p : a)
+    for (const Span& q : b) out.Add(std::max(p.lo, q.lo), std::min(p.hi, q.hi));
+  return out;
+}
+
+// Each run less its two end pixels: the pixels whose left and right neighbours are in the set.
+Runs Shrunk(const Runs& a) {
+  Runs out;
+  for (const Span& p : a) out.Add(p.lo + 1, p.hi - 1);
+  return out;
+}
+
+Runs Difference(const Runs& a, const Runs& b) {
+  Runs out;
+  for (const Span& p : a) {
+    i64 from = p.lo;
+    for (const Span& q : b) {
+      if (q.hi < from || q.lo > p.hi) continue;
+      out.Add(from, q.lo - 1);
+      from = q.hi + 1;
+    }
+    out.Add(from, p.hi);
+  }
+  return out;
+}
+
+// The pixels x of row y inside the ellipse and the sector, as runs: each side of the sector
+// is a half-plane, which cuts a row at one x found by exact division.
+class SectorRows {
+ public:
+  SectorRows(EllipseRows& e, const Sector& sector) : e_(e), sector_(sector) {}
+
+  Runs Row(i64 y) {
+    Runs span;
+    const Span row = e_.Row(y);
+    span.Add(row.lo, row.hi);
+    if (span.count == 0) return span;
+    const i128 py = 2 * static_cast<i128>(y) + 1 - e_.cy2();
+    const Sector& c = sector_;
+    Runs sides;
+    if (c.convex()) {
+      const Span a = AtLeast(c.uy(), c.ux() * py), b = AtLeast(-i128{c.vy()}, -c.vx() * py);
+      sides.Add(std::max(a.lo, b.lo), std::min(a.hi, b.hi));
+    } else {
+      // Everything but the open wedge from v to u.
+      const Span a = AtLeast(c.vy(), c.vx() * py + 1), b = AtLeast(-i128{c.uy()}, -c.ux() * py + 1);
+      const i64 lo = std::max(a.lo, b.lo), hi = std::min(a.hi, b.hi);
+      if (lo > hi) {
+        sides.Add(kFar.lo, kFar.hi);
+      } else {
+        sides.Add(kFar.lo, lo - 1);
+        sides.Add(hi + 1, kFar.hi);
       }
     }
+    return Intersection(span, sides);
+  }
+
+ private:
+  static constexpr Span kFar{-(i64{1} << 40), i64{1} << 40};  // beyond every ellipse
+
+  static i128 FloorDiv(i128 a, i128 b) {
+    const i128 q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+  }
+  static i64 Clamped(i128 v) {
+    return static_cast<i64>(std::clamp<i128>(v, 2 * i128{kFar.lo}, 2 * i128{kFar.hi}));
+  }
+
+  // The x whose pixel centre px = 2 x + 1 - cx2 has a px >= b.
+  Span AtLeast(i128 a, i128 b) const {
+    if (a == 0) return b <= 0 ? kFar : Span{};
+    if (a > 0) return Span{CeilHalf(Clamped(-FloorDiv(-b, a)) - 1 + e_.cx2()), kFar.hi};
+    return Span{kFar.lo, FloorHalf(Clamped(FloorDiv(b, a)) - 1 + e_.cx2())};
+  }
+
+  EllipseRows& e_;
+  const Sector& sector_;
+};
+
+// A sector: its pixels with a 4-neighbour outside it are the outline, the rest the
+// interior. Row by row as runs, so a row costs its runs, not its width.
+void SectorOfEllipse(const PixelSurface& s, EllipseRows& e, const Sector& sector, i64 y0,
+                     i64 y1, const Paint& p) {
+  SectorRows rows(e, sector);
+  Runs up = rows.Row(y0 - 1);
+  Runs cur = rows.Row(y0);
+  detail::CountRasterSteps(y1 - y0 + 1);
+  for (i64 y = y0; y <= y1; ++y) {
+    const Runs down = rows.Row(y + 1);
+    const Runs interior = Intersection(Intersection(Shrunk(cur), up), down);
+    if (p.pen)
+      for (const Span& r : Difference(cur, interior)) PutRun(s, y, r.lo, r.hi, p.pen_pixel);
+    if (p.brush)
+      for (const Span& r : interior) PutRun(s, y, r.lo, r.hi, p.brush_pixel);
     up = cur;
     cur = down;
   }

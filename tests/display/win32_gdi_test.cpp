@@ -151,6 +151,61 @@ TEST(Win32Raster, RadiusIsTheBresenhamLineUpToTheEllipseEdge) {
   }
 }
 
+// Sectors against their definition, pixel by pixel (the plain twin of the rasterizer's runs):
+// a pixel is in the sector when its centre is inside the ellipse and counterclockwise on the
+// screen from the first radial and clockwise from the second (for a sector over half a
+// turn: not strictly inside the rest); an outline pixel has a 4-neighbour outside. Boxes on,
+// across and off the surface, radial points near and far, chosen by a fixed generator.
+TEST(Win32Raster, SectorsFollowTheirDefinitionPixelByPixel) {
+  constexpr std::int32_t kW = 37, kH = 29;
+  using i64 = std::int64_t;
+  __extension__ typedef __int128 i128;
+  std::uint32_t state = 20261213;
+  const auto next = [&](std::int32_t lo, std::int32_t hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + static_cast<std::int32_t>((state >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  const HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+  const HBRUSH brush = CreateSolidBrush(0x00FF00);
+  for (int trial = 0; trial < 400; ++trial) {
+    const std::int32_t l = next(-40, 30), t = next(-40, 25);
+    const std::int32_t r = l + next(1, 80), b = t + next(1, 70);
+    const std::int32_t spread = trial % 4 == 0 ? 1000000000 : 60;
+    const std::int32_t x1 = next(-spread, spread), y1 = next(-spread, spread);
+    const std::int32_t x2 = next(-spread, spread), y2 = next(-spread, spread);
+    Surface s(kW, kH, 0);
+    SelectObject(s.dc, pen);
+    SelectObject(s.dc, brush);
+    Pie(s.dc, l, t, r, b, x1, y1, x2, y2);
+
+    const i64 cx2 = l + r, cy2 = t + b, a = r - l, bb = b - t;
+    const i64 ux = 2 * i64{x1} - cx2, uy = 2 * i64{y1} - cy2, vx = 2 * i64{x2} - cx2, vy = 2 * i64{y2} - cy2;
+    const auto m = [](i64 ax, i64 ay, i64 bx, i64 by) { return i128{ay} * bx - i128{ax} * by; };
+    const i128 uv = m(ux, uy, vx, vy), dot = i128{ux} * vx + i128{uy} * vy;
+    if ((ux == 0 && uy == 0) || (vx == 0 && vy == 0) || (uv == 0 && dot > 0)) continue;  // whole
+    const auto in = [&](i64 x, i64 y) {
+      const i64 px = 2 * x + 1 - cx2, py = 2 * y + 1 - cy2;
+      if (i128{px} * px * bb * bb + i128{py} * py * a * a > i128{a} * a * bb * bb) return false;
+      if (uv >= 0) return m(ux, uy, px, py) >= 0 && m(px, py, vx, vy) >= 0;
+      return !(m(vx, vy, px, py) > 0 && m(px, py, ux, uy) > 0);
+    };
+    int wrong = 0;
+    for (i64 y = 0; y < kH; ++y)
+      for (i64 x = 0; x < kW; ++x) {
+        COLORREF expected = 0;
+        if (in(x, y)) {
+          const bool edge = !in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1);
+          expected = edge ? 0x0000FF : 0x00FF00;
+        }
+        wrong += s.At(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) != expected;
+      }
+    ASSERT_EQ(wrong, 0) << "box " << l << "," << t << "," << r << "," << b << " radials " << x1
+                        << "," << y1 << " " << x2 << "," << y2;
+  }
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
 TEST(Win32Raster, OppositeRadialsGiveTheUpperHalfAndNullPenKeepsOutline) {
   Surface s(40, 40, 0);
   SelectObject(s.dc, GetStockObject(NULL_PEN));
