@@ -323,6 +323,21 @@ TEST(Win32Text, DefaultFontIsSixteenPixelsHighAndMeasuresDigits) {
   ReleaseDC(0, screen);
 }
 
+// A glyph is rasterised whole, so absurd sizes are taken as the largest the platform keeps.
+TEST(Win32Text, AbsurdFontSizesAreTakenAsTheLargestKept) {
+  Surface s(40, 20, 0);
+  for (const std::int32_t height : {100000, -2147483647 - 1}) {
+    const HFONT font = CreateFontA(height, -2147483647 - 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "");
+    SelectObject(s.dc, font);
+    TEXTMETRICA tm{};
+    ASSERT_EQ(GetTextMetricsA(s.dc, &tm), TRUE);
+    EXPECT_LE(tm.tmHeight, 2 * 1024) << height;
+    EXPECT_EQ(TextOutA(s.dc, 0, 0, "W", 1), TRUE);
+    SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+  }
+}
+
 TEST(Win32Text, OpaqueModeFillsTheCellAndTransparentModeDoesNot) {
   Surface s(40, 20, 0);
   SetTextColor(s.dc, 0xFFFFFF);
