@@ -123,14 +123,15 @@ SDL_Point WindowService::MaximiseForCompositor() {
   SDL_MaximizeWindow(window_);
   const Uint32 start = SDL_GetTicks();
   bool sized = false;
-  while (!sized && !SDL_TICKS_PASSED(SDL_GetTicks(), start + kConfigureWaitMs)) {
+  while (!sized && window_ != nullptr &&
+         !SDL_TICKS_PASSED(SDL_GetTicks(), start + kConfigureWaitMs)) {
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, 10)) continue;
     sized = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
     Handle(event);
   }
-  SDL_Point size;
-  SDL_GetWindowSize(window_, &size.x, &size.y);
+  SDL_Point size{0, 0};  // no window left: Present fails, and says why
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &size.x, &size.y);
   return size;
 }
 
