@@ -13,7 +13,14 @@ namespace graph {
 namespace {
 
 // Never destroyed: no exit, on whatever thread, may free pixels that PutPixel still writes.
-KeptSurface& surface = *new KeptSurface;
+// (Static storage rather than the heap, so that PutPixel finds it without a pointer load.)
+union ImmortalSurface {
+  constexpr ImmortalSurface() : kept() {}
+  ~ImmortalSurface() {}
+  KeptSurface kept;
+};
+ImmortalSurface immortal;
+KeptSurface& surface = immortal.kept;
 GraphWindow window;
 bool open = false;
 std::int16_t last_result = kGrOk;

@@ -31,14 +31,15 @@ struct Program {
   const char* name;
   const char* binary;
   std::uint32_t colour;  // one it draws soon after it starts
+  std::size_t pixels;    // how many of it show once it draws (more than weston's clock adds)
 };
 
 void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
 const auto kPrograms = ::testing::Values(
-    Program{"tribody", TRIBODY_BINARY, graph::kVgaPalette[2]},
-    Program{"driftfield", DRIFTFIELD_BINARY, graph::kVgaPalette[12]},
-    Program{"swarmfall", SWARMFALL_BINARY, testing_support::Rgb(255, 255, 255)});
+    Program{"tribody", TRIBODY_BINARY, graph::kVgaPalette[2], 100},
+    Program{"driftfield", DRIFTFIELD_BINARY, graph::kVgaPalette[12], 50},
+    Program{"swarmfall", SWARMFALL_BINARY, testing_support::Rgb(255, 255, 255), 300});
 
 std::string NameOf(const ::testing::TestParamInfo<Program>& info) { return info.param.name; }
 
@@ -49,10 +50,13 @@ std::size_t CountOnScreen(const std::string& display, std::uint32_t colour) {
   return screen.CaptureScreen().Count(colour);
 }
 
-// True once the program draws: `colour` shows on the X screen (in the program's window, or
-// in weston's output) more than it did before the program started.
-bool Draws(const std::string& display, std::uint32_t colour, std::size_t before) {
-  return WaitUntil([&] { return CountOnScreen(display, colour) >= before + 20; }, 20s);
+// True once the program draws: its colour shows on the X screen (in the program's window, or
+// in weston's output) that much more than before the program started. Killing the
+// compositor while SDL still waits for it to configure a new window is another matter:
+// SDL 2.26 then waits forever.
+bool Draws(const std::string& display, const Program& program, std::size_t before) {
+  return WaitUntil(
+      [&] { return CountOnScreen(display, program.colour) >= before + program.pixels; }, 20s);
 }
 
 class XServerKilled : public ::testing::TestWithParam<Program> {};
@@ -62,7 +66,7 @@ TEST_P(XServerKilled, EndsTheProgramWithExitCodeOneAndOneLine) {
     SCOPED_TRACE("run " + std::to_string(run));
     testing_support::XServer server;
     ChildProcess program(GetParam().binary, server.display());
-    ASSERT_TRUE(Draws(server.display(), GetParam().colour, 0));
+    ASSERT_TRUE(Draws(server.display(), GetParam(), 0));
     server.Kill();
     EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
     EXPECT_EQ(program.Stderr(), kLost);
@@ -80,7 +84,7 @@ TEST_P(CompositorKilled, EndsTheProgramWithExitCodeOneAndTheMessageLast) {
     testing_support::Weston weston(server.display());
     const std::size_t before = CountOnScreen(server.display(), GetParam().colour);
     ChildProcess program(GetParam().binary, weston.ClientEnvironment());
-    ASSERT_TRUE(Draws(server.display(), GetParam().colour, before));
+    ASSERT_TRUE(Draws(server.display(), GetParam(), before));
     weston.Kill();
     EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
     EXPECT_TRUE(EndsWith(program.Stderr(), kLost)) << program.Stderr();
