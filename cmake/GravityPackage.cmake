@@ -24,6 +24,7 @@ install(FILES ${PROJECT_BINARY_DIR}/gravityConfig.cmake
 # The .pc files find the prefix from where they lie, so the tree installs anywhere.
 file(RELATIVE_PATH GRAVITY_PC_TO_PREFIX
      /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" GRAVITY_PC_TO_PREFIX "${GRAVITY_PC_TO_PREFIX}")
 foreach(library display graph)
   configure_file(cmake/gravity-${library}.pc.in
                  ${PROJECT_BINARY_DIR}/gravity-${library}.pc @ONLY)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and builds programs against it from outside the
-# tree, as a user would: examples/showcase with CMake's find_package(gravity), and the
-# one-file Graph program plot.cpp with pkg-config, with default flags and with -Ofast.
+# tree, as a user would: examples/showcase with CMake's find_package(gravity); with
+# pkg-config, the one-file Graph program plot.cpp with default flags and with -Ofast, and
+# the README's display program (built only).
 #   build_consumers.sh BUILD_DIR SOURCE_DIR WORK_DIR
 set -euo pipefail
 build=$1 source=$2 work=$3
@@ -31,3 +32,7 @@ for build_flags in -O2 -Ofast; do
   "${CXX:-c++}" $build_flags -Wall -Wextra -Werror "$source/tests/package/plot.cpp" \
     -o "$work/plot$build_flags" "${graph_flags[@]}" -Wl,-rpath,"$libdir"
 done
+
+read -ra display_flags <<<"$(pkg-config --cflags --libs gravity-display)"
+"${CXX:-c++}" -O2 -Wall -Wextra -Werror "$source/tests/package/readme_program.cpp" \
+  -o "$work/readme_program" "${display_flags[@]}" -Wl,-rpath,"$libdir"
