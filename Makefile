@@ -1,6 +1,8 @@
 # The two entry points: `make run [PROGRAM=name]` and `make test`.
 # Both first install what they need and is missing (scripts/install-deps): `run` only what
 # building and running a program takes, `test` the test tools too.
+# `make test` runs the plain suite, then the sanitizer and fuzzing stages of
+# scripts/test-sanitizers; `make test-plain` runs the plain suite alone.
 PROGRAM ?= swarmfall
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
@@ -9,7 +11,7 @@ JOBS    ?= $(shell nproc)
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
               xargs sed -n 's/^ *gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
-.PHONY: run build test bench clean
+.PHONY: run build test test-plain bench clean
 
 # Builds only the program and what it links. A build directory made here leaves the tests
 # and benchmarks out until `make test` or `make bench` turns them on.
@@ -28,11 +30,14 @@ build:
 	@cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: test-plain
+	JOBS=$(JOBS) scripts/test-sanitizers
+
+test-plain: build
 	scripts/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	scripts/with-xvfb scripts/run-benchmarks $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz
