@@ -32,14 +32,15 @@ TEST(InstalledPackage, ShowcaseBuiltWithFindPackageDrawsItsBarsAndEndsOnEscape) 
   // AMETHYST, on MIDNIGHTBLUE.
   const std::uint32_t bars[] = {Rgb(255, 0, 0),     Rgb(255, 165, 0),  Rgb(255, 215, 0),
                                 Rgb(0, 255, 0),     Rgb(135, 206, 235), Rgb(153, 102, 204)};
+  // The window shows the background before the first frame: wait for the frame.
   Image image;
-  const bool drawn = testing_support::WaitUntil(
+  testing_support::WaitUntil(
       [&] {
         image = screen.Capture(*window);
-        return image.at(5, 5) == Rgb(25, 25, 112);
+        return image.at(20, 20) == bars[0];
       },
       10s);
-  ASSERT_TRUE(drawn) << std::hex << image.at(5, 5);
+  EXPECT_EQ(image.at(5, 5), Rgb(25, 25, 112));
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(image.at(20 + i * 100, 20), bars[i]) << i;
     EXPECT_EQ(image.at(109 + i * 100, 59), bars[i]) << i;
