@@ -4,9 +4,6 @@ include(CMakePackageConfigHelpers)
 
 set(GRAVITY_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/gravity)
 
-set_target_properties(gravity_runtime PROPERTIES EXPORT_NAME runtime)
-set_target_properties(gravity_display PROPERTIES EXPORT_NAME display)
-set_target_properties(gravity_graph PROPERTIES EXPORT_NAME graph)
 install(TARGETS gravity_runtime gravity_display gravity_graph
         EXPORT gravityTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
