@@ -1,6 +1,7 @@
 #include "platform/graph/graph_window.hpp"
 
 #include <SDL.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +22,7 @@ constexpr int kModeHeight = 600;
 // While pixels keep coming the window looks for them once per display refresh; once none
 // has come for kQuietAfterMs it looks only every kIdleLookMs, a few wake-ups a second.
 constexpr Uint32 kQuietAfterMs = 500;
-constexpr Uint32 kIdleLookMs = 200;
+constexpr Uint32 kIdleLookMs = 250;
 // How long a compositor may take to tell a maximised window its size.
 constexpr Uint32 kConfigureWaitMs = 2000;
 
@@ -212,6 +213,7 @@ void AllowWakeUps(GraphWindow::Control& control, bool allowed) {
 
 void RunWindowThread(WindowMode mode, KeptSurface& surface, GraphWindow::Control& control,
                      std::promise<std::int16_t> shown) {
+  pthread_setname_np(pthread_self(), "graph-window");
   rt::MaskFpTrapsForThisThread();
   if (!sdl_video::Start()) {
     shown.set_value(kGrNotDetected);

@@ -4,12 +4,12 @@
 
 #include "platform/sdl_video/display_loss.hpp"
 #include "platform/win32/keyboard.hpp"
-#include "platform/win32/window_system.hpp"
+#include "platform/win32/sdl_window_system.hpp"
 
 namespace win32 {
 namespace detail {
 
-void WindowSystem::DeliverMail() {
+void SdlWindowSystem::DeliverMail() {
   inbox.Deliver(
       [&](const MSG& m) { return Send(m.hwnd, m.message, m.wParam, m.lParam); },
       [&](const MSG& m) {
@@ -22,7 +22,7 @@ void WindowSystem::DeliverMail() {
       });
 }
 
-void WindowSystem::PumpIfDue() {
+void SdlWindowSystem::PumpIfDue() {
   if (!VideoStarted() || pumping_) return;  // a window procedure peeking inside a pump
   const auto now = std::chrono::steady_clock::now();
   if (now - last_pump_ < kPumpInterval) return;
@@ -41,7 +41,7 @@ void WindowSystem::PumpIfDue() {
 }
 
 // Window procedures run outside the masked scopes: they are the program's own code.
-void WindowSystem::Translate(const SDL_Event& e, const SDL_Event* next) {
+void SdlWindowSystem::Translate(const SDL_Event& e, const SDL_Event* next) {
   const bool after_key_down = text_goes_to_newest_;
   text_goes_to_newest_ = false;
   switch (e.type) {
@@ -81,7 +81,7 @@ void WindowSystem::Translate(const SDL_Event& e, const SDL_Event* next) {
   }
 }
 
-void WindowSystem::OnWindowEvent(const SDL_WindowEvent& e) {
+void SdlWindowSystem::OnWindowEvent(const SDL_WindowEvent& e) {
   Window* w = FindSdl(e.windowID);
   if (w == nullptr) return;
   const HWND hwnd = w->hwnd;
@@ -121,7 +121,7 @@ void WindowSystem::OnWindowEvent(const SDL_WindowEvent& e) {
   }
 }
 
-void WindowSystem::OnKey(const SDL_KeyboardEvent& e) {
+void SdlWindowSystem::OnKey(const SDL_KeyboardEvent& e) {
   const Window* w = FindSdl(e.windowID);
   if (w == nullptr) return;
   const VirtualKey key = VirtualKeyOf(e.keysym.scancode, e.keysym.sym);
@@ -134,7 +134,7 @@ void WindowSystem::OnKey(const SDL_KeyboardEvent& e) {
   text_goes_to_newest_ = down;
 }
 
-void WindowSystem::OnText(const SDL_TextInputEvent& e) {
+void SdlWindowSystem::OnText(const SDL_TextInputEvent& e) {
   const Window* w = FindSdl(e.windowID);
   if (w == nullptr) return;
   char chars[sizeof e.text];
@@ -156,7 +156,7 @@ void WindowSystem::OnText(const SDL_TextInputEvent& e) {
   }
 }
 
-WPARAM WindowSystem::MouseKeyFlags() {
+WPARAM SdlWindowSystem::MouseKeyFlags() {
   WPARAM flags = 0;
   if ((buttons & SDL_BUTTON_LMASK) != 0) flags |= MK_LBUTTON;
   if ((buttons & SDL_BUTTON_RMASK) != 0) flags |= MK_RBUTTON;
@@ -169,7 +169,7 @@ WPARAM WindowSystem::MouseKeyFlags() {
   return flags;
 }
 
-void WindowSystem::OnMotion(const SDL_MouseMotionEvent& e) {
+void SdlWindowSystem::OnMotion(const SDL_MouseMotionEvent& e) {
   const Window* w = FindSdl(e.windowID);
   if (w == nullptr) return;
   const HWND hwnd = w->hwnd;
@@ -193,7 +193,7 @@ void WindowSystem::OnMotion(const SDL_MouseMotionEvent& e) {
   }
 }
 
-void WindowSystem::OnButton(const SDL_MouseButtonEvent& e) {
+void SdlWindowSystem::OnButton(const SDL_MouseButtonEvent& e) {
   const Window* w = FindSdl(e.windowID);
   if (w == nullptr) return;
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -217,10 +217,10 @@ void WindowSystem::OnButton(const SDL_MouseButtonEvent& e) {
 
 }  // namespace detail
 
-using detail::WindowSystem;
+using detail::SdlWindowSystem;
 
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
-  WindowSystem& ws = WindowSystem::Get();
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
   if (msg == nullptr || !ws.OnProgramThread()) return FALSE;
   if (ws.inbox.HasMail()) ws.DeliverMail();
   ws.PumpIfDue();
@@ -238,7 +238,7 @@ BOOL TranslateMessage(const MSG* msg) {
   if (msg == nullptr) return FALSE;
   if (msg->message == WM_KEYUP) return TRUE;
   if (msg->message != WM_KEYDOWN) return FALSE;
-  WindowSystem& ws = WindowSystem::Get();
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
   const MSG& key = ws.last_key_down.msg;
   const bool same = key.hwnd == msg->hwnd && key.message == msg->message &&
                     key.wParam == msg->wParam && key.lParam == msg->lParam &&
@@ -254,13 +254,13 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessageA(const MSG* msg) {
-  WindowSystem& ws = WindowSystem::Get();
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
   if (msg == nullptr || !ws.OnProgramThread()) return 0;
   return ws.Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  WindowSystem& ws = WindowSystem::Get();
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
   const MSG msg{hwnd, message, wparam, lparam, 0, POINT{0, 0}};
   if (hwnd == 0) return FALSE;
   if (!ws.OnProgramThread()) return ws.inbox.Post(msg) ? TRUE : FALSE;
@@ -274,7 +274,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  WindowSystem& ws = WindowSystem::Get();
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
   if (!ws.OnProgramThread()) return ws.inbox.Send(MSG{hwnd, message, wparam, lparam, 0, POINT{0, 0}});
   return ws.Send(hwnd, message, wparam, lparam);
 }

@@ -1,6 +1,8 @@
-// The seam between the drawing half of platform/win32 (pure software) and its windowing
-// half (SDL2, issue 5). The drawing half never includes a window system; it reaches windows
-// only through what is declared here.
+// The window backend: the interface between the drawing half of platform/win32 (pure
+// software) and a windowing half that shows its pixels. The drawing half never includes a
+// window system; it reaches windows only through what is declared here. The one
+// implementation is SDL's (SdlWindowSystem in sdl_window_system.hpp); tests install their
+// own.
 //
 //   Window handles   CreateWindowHandle(window) gives a window a 32-bit HWND from the same
 //                    table as every context, bitmap, pen, brush and font, so an HWND never
@@ -21,7 +23,7 @@
 //   Metrics          GetSystemMetrics and GetWindowRect (system.hpp) ask the backend first;
 //                    without a backend (no display) GetSystemMetrics answers 0 for every
 //                    index, as Win32 does for a value it cannot give, and GetWindowRect fails.
-//   Installed        the windowing half's SDL backend (window_system.hpp) from the start; it
+//   Installed        the windowing half's SDL backend (sdl_window_system.hpp) from the start; it
 //                    starts SDL video on first need and answers nothing without a display.
 //                    SetWindowBackend replaces it (tests; nullptr: no backend at all).
 //

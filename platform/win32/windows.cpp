@@ -1,5 +1,6 @@
-// Window classes and windows over SDL2, the window backend (client surface, outer
-// rectangle, metrics), cursors and the shell32 and winmm calls that belong with a window.
+// Window classes and windows over SDL2, the window backend's outer rectangle and metrics,
+// cursors and the shell32 and winmm calls that belong with a window. (The client surface,
+// the backend's frame buffer, is in sdl_window_surface.cpp.)
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -10,19 +11,19 @@
 #include "platform/sdl_video/display_loss.hpp"
 #include "platform/sdl_video/sdl_video.hpp"
 #include "platform/win32/gdi.hpp"
-#include "platform/win32/window_system.hpp"
+#include "platform/win32/sdl_window_system.hpp"
 
 namespace win32 {
 namespace detail {
 
-WindowSystem& WindowSystem::Get() {
-  static WindowSystem system;
+SdlWindowSystem& SdlWindowSystem::Get() {
+  static SdlWindowSystem system;
   return system;
 }
 
-WindowBackend& SdlWindowBackend() { return WindowSystem::Get(); }
+WindowBackend& SdlWindowBackend() { return SdlWindowSystem::Get(); }
 
-bool WindowSystem::StartVideo() {
+bool SdlWindowSystem::StartVideo() {
   if (video_ == Video::kUnknown) {
     const bool up = Sdl([] {
       // A window of ours is an ordinary window: the screen saver may come on.
@@ -35,50 +36,50 @@ bool WindowSystem::StartVideo() {
   return video_ == Video::kUp;
 }
 
-Window* WindowSystem::Find(HWND hwnd) {
+Window* SdlWindowSystem::Find(HWND hwnd) {
   if (hwnd == 0) return nullptr;
   for (auto& w : windows_)
     if (w->hwnd == hwnd) return w.get();
   return nullptr;
 }
 
-Window* WindowSystem::FindSdl(std::uint32_t sdl_id) {
+Window* SdlWindowSystem::FindSdl(std::uint32_t sdl_id) {
   for (auto& w : windows_)
     if (w->sdl_id == sdl_id) return w.get();
   return nullptr;
 }
 
-Window& WindowSystem::Adopt(std::unique_ptr<Window> window) {
+Window& SdlWindowSystem::Adopt(std::unique_ptr<Window> window) {
   windows_.push_back(std::move(window));
   return *windows_.back();
 }
 
-void WindowSystem::Forget(HWND hwnd) {
+void SdlWindowSystem::Forget(HWND hwnd) {
   std::erase_if(windows_, [&](const auto& w) { return w->hwnd == hwnd; });
 }
 
-const WindowClass* WindowSystem::FindClass(const char* name) const {
+const WindowClass* SdlWindowSystem::FindClass(const char* name) const {
   if (name == nullptr) return nullptr;
   for (const auto& c : classes_)
     if (strcasecmp(c.name.c_str(), name) == 0) return &c;
   return nullptr;
 }
 
-ATOM WindowSystem::AddClass(const WNDCLASSA& wc) {
+ATOM SdlWindowSystem::AddClass(const WNDCLASSA& wc) {
   WindowClass c{wc.lpszClassName, wc};
   c.wc.lpszClassName = nullptr;  // the caller's string need not outlive the call
   classes_.push_back(std::move(c));
   return next_atom_++;
 }
 
-LRESULT WindowSystem::Send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT SdlWindowSystem::Send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   const Window* w = Find(hwnd);
   if (w == nullptr || w->proc == nullptr) return 0;
   const WNDPROC proc = w->proc;  // the record may go while the procedure runs
   return proc(hwnd, message, wparam, lparam);
 }
 
-void WindowSystem::ReportSize(HWND hwnd, WPARAM state, std::int32_t width, std::int32_t height) {
+void SdlWindowSystem::ReportSize(HWND hwnd, WPARAM state, std::int32_t width, std::int32_t height) {
   Window* w = Find(hwnd);
   if (w == nullptr) return;
   if (w->size_state == state && w->size_width == width && w->size_height == height) return;
@@ -88,7 +89,7 @@ void WindowSystem::ReportSize(HWND hwnd, WPARAM state, std::int32_t width, std::
   Send(hwnd, WM_SIZE, state, MAKELPARAM(width, height));
 }
 
-void WindowSystem::ReportMove(HWND hwnd, std::int32_t x, std::int32_t y) {
+void SdlWindowSystem::ReportMove(HWND hwnd, std::int32_t x, std::int32_t y) {
   Window* w = Find(hwnd);
   if (w == nullptr) return;
   if (w->position_known && w->x == x && w->y == y) return;
@@ -98,7 +99,7 @@ void WindowSystem::ReportMove(HWND hwnd, std::int32_t x, std::int32_t y) {
   Send(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
 }
 
-void WindowSystem::LearnFrame(const Window& window) {
+void SdlWindowSystem::LearnFrame(const Window& window) {
   int top = 0, left = 0, bottom = 0, right = 0;
   const int result = Sdl([&] {
     return SDL_GetWindowBordersSize(window.sdl, &top, &left, &bottom, &right);
@@ -107,44 +108,9 @@ void WindowSystem::LearnFrame(const Window& window) {
     frame = FrameModel::FromBorders(top, left, bottom);
 }
 
-std::uint32_t WindowSystem::Ticks() { return Sdl([] { return SDL_GetTicks(); }); }
+std::uint32_t SdlWindowSystem::Ticks() { return Sdl([] { return SDL_GetTicks(); }); }
 
-bool WindowSystem::LockClientSurface(HWND hwnd, PixelSurface& s) {
-  Window* w = Find(hwnd);
-  if (w == nullptr || w->minimised) return false;
-  if (w->lock_depth == 0) {
-    // Fetched at every outermost lock: SDL replaces the surface after a resize.
-    SDL_Surface* surface = Sdl([&] { return SDL_GetWindowSurface(w->sdl); });
-    if (surface == nullptr) return false;
-    const Uint32 format = surface->format->format;
-    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
-    w->surface = surface;
-  }
-  ++w->lock_depth;
-  s = PixelSurface{static_cast<std::uint32_t*>(w->surface->pixels), w->surface->w,
-                   w->surface->h, w->surface->pitch / 4};
-  return true;
-}
-
-void WindowSystem::UnlockClientSurface(HWND hwnd, const RECT& changed) {
-  Window* w = Find(hwnd);
-  if (w == nullptr || w->lock_depth == 0) return;
-  RECT& d = w->dirty;
-  if (changed.left < changed.right && changed.top < changed.bottom) {
-    if (d.left >= d.right) {
-      d = changed;
-    } else {
-      d = RECT{std::min(d.left, changed.left), std::min(d.top, changed.top),
-               std::max(d.right, changed.right), std::max(d.bottom, changed.bottom)};
-    }
-  }
-  if (--w->lock_depth > 0 || d.left >= d.right) return;
-  const SDL_Rect r{d.left, d.top, d.right - d.left, d.bottom - d.top};
-  d = RECT{0, 0, 0, 0};
-  Sdl([&] { return SDL_UpdateWindowSurfaceRects(w->sdl, &r, 1); });
-}
-
-bool WindowSystem::GetWindowRect(HWND hwnd, RECT& rect) {
+bool SdlWindowSystem::GetWindowRect(HWND hwnd, RECT& rect) {
   Window* w = Find(hwnd);
   if (w == nullptr) return false;
   int x = 0, y = 0, width = 0, height = 0;
@@ -156,7 +122,7 @@ bool WindowSystem::GetWindowRect(HWND hwnd, RECT& rect) {
   return true;
 }
 
-bool WindowSystem::GetSystemMetric(std::int32_t index, std::int32_t& value) {
+bool SdlWindowSystem::GetSystemMetric(std::int32_t index, std::int32_t& value) {
   switch (index) {
     case SM_CXSCREEN:
     case SM_CYSCREEN: {
@@ -177,7 +143,7 @@ namespace {
 
 void EraseBackground(HWND hwnd) {
   const HDC dc = GetDC(hwnd);
-  WindowSystem::Get().Send(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0);
+  SdlWindowSystem::Get().Send(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0);
   ReleaseDC(hwnd, dc);
 }
 
@@ -185,7 +151,7 @@ void EraseBackground(HWND hwnd) {
 }  // namespace detail
 
 using detail::Sdl;
-using detail::WindowSystem;
+using detail::SdlWindowSystem;
 
 HINSTANCE GetModuleHandleA(const char* module_name) {
   return module_name == nullptr ? detail::kProgramInstance : 0;
@@ -193,7 +159,7 @@ HINSTANCE GetModuleHandleA(const char* module_name) {
 
 ATOM RegisterClassA(const WNDCLASSA* wc) {
   if (wc == nullptr || wc->lpszClassName == nullptr || wc->lpfnWndProc == nullptr) return 0;
-  WindowSystem& ws = WindowSystem::Get();
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
   if (ws.FindClass(wc->lpszClassName) != nullptr) return 0;
   return ws.AddClass(*wc);
 }
@@ -201,7 +167,7 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
 namespace {
 
 HWND RefuseWindow(std::string why) {
-  WindowSystem::Get().last_window_error = std::move(why);
+  SdlWindowSystem::Get().last_window_error = std::move(why);
   return 0;
 }
 
@@ -213,7 +179,7 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
                      DWORD style, std::int32_t x, std::int32_t y, std::int32_t width,
                      std::int32_t height, HWND /*parent*/, HMENU /*menu*/,
                      HINSTANCE /*instance*/, void* /*param*/) {
-  WindowSystem& ws = WindowSystem::Get();
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
   ws.last_window_error.clear();
   const detail::WindowClass* cls = ws.FindClass(class_name);
   if (cls == nullptr) return RefuseWindow("no window class of that name");
@@ -276,10 +242,10 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
   return hwnd;
 }
 
-const char* LastWindowError() { return WindowSystem::Get().last_window_error.c_str(); }
+const char* LastWindowError() { return SdlWindowSystem::Get().last_window_error.c_str(); }
 
 BOOL DestroyWindow(HWND hwnd) {
-  WindowSystem& ws = WindowSystem::Get();
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
   if (!ws.OnProgramThread()) return FALSE;
   detail::Window* w = ws.Find(hwnd);
   if (w == nullptr || w->destroying) return FALSE;
@@ -296,7 +262,7 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  WindowSystem& ws = WindowSystem::Get();
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
   switch (message) {
     case WM_CLOSE:
       DestroyWindow(hwnd);
@@ -323,7 +289,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 BOOL GetCursorPos(POINT* point) {
-  WindowSystem& ws = WindowSystem::Get();
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
   if (point == nullptr || !ws.StartVideo()) return FALSE;
   int x = 0, y = 0;
   Sdl([&] {
@@ -341,7 +307,7 @@ HCURSOR LoadCursorA(HINSTANCE instance, UINT cursor_id) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  WindowSystem& ws = WindowSystem::Get();
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
   const HCURSOR previous = ws.cursor;
   if (cursor != detail::kArrowCursor || cursor == previous || !ws.VideoStarted()) return previous;
   Sdl([&] {

@@ -356,7 +356,14 @@ TEST(WindowDeathTest, NoDisplayEndsTheProgramWithAMessageAndExitCode1) {
         unsetenv("WAYLAND_DISPLAY");
         CreateWin(640, 640, 0);
       },
-      ::testing::ExitedWithCode(1), "cannot open the window");
+      ::testing::ExitedWithCode(1), "cannot open the window: no usable X11 or Wayland display");
+}
+
+TEST(WindowDeathTest, AWindowTheSystemRefusesIsReportedInItsOwnWordsWithExitCode1) {
+  testing_support::TestDisplay();
+  EXPECT_EXIT(CreateWin(70000, 70000, 0), ::testing::ExitedWithCode(1),
+              "^Error: cannot open the window: the window system refused the window: Window is "
+              "too large\\.\n$");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -22,7 +23,14 @@ void ReadAvailable(int fd, std::string& into) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& path, const std::string& display) {
+ChildProcess::ChildProcess(const std::string& path, const std::string& display)
+    : ChildProcess(path, Environment{{"DISPLAY", display.empty()
+                                                     ? std::nullopt
+                                                     : std::optional<std::string>(display)},
+                                     {"WAYLAND_DISPLAY", std::nullopt}}) {}
+
+ChildProcess::ChildProcess(const std::string& path, const Environment& environment) {
+  const pid_t parent = getpid();
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();
@@ -31,12 +39,15 @@ ChildProcess::ChildProcess(const std::string& path, const std::string& display) 
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    if (display.empty()) {
-      unsetenv("DISPLAY");
-    } else {
-      setenv("DISPLAY", display.c_str(), 1);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // no program outlives a test killed by a time-out
+    if (getppid() != parent) _exit(127);
+    for (const auto& [name, value] : environment) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
     }
-    unsetenv("WAYLAND_DISPLAY");
     execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -12,8 +13,13 @@ namespace testing_support {
 
 class ChildProcess {
  public:
-  // Runs `path` with no arguments. `display`: the DISPLAY it sees; empty means none at all.
+  // Variables to set (or, when nullopt, to unset) in the child's environment.
+  using Environment = std::map<std::string, std::optional<std::string>>;
+
+  // Runs `path` with no arguments. `display`: the DISPLAY it sees; empty means none at all
+  // (and no WAYLAND_DISPLAY either).
   ChildProcess(const std::string& path, const std::string& display);
+  ChildProcess(const std::string& path, const Environment& environment);
   ~ChildProcess();  // kills the child if it is still running
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -9,12 +9,20 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace testing_support {
 namespace {
+
+// In a child between fork and exec: end with the test process, even when a time-out kills
+// it before its destructors run.
+void EndWithParent(pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(1);
+}
 
 void StopChild(pid_t pid) {
   if (pid <= 0) return;
@@ -49,6 +57,44 @@ bool HasWindowManager(const std::string& display) {
   return found;
 }
 
+// Maps a small window and waits up to `timeout` for a window manager to frame it.
+bool ProbeIsFramed(Display* dpy, std::chrono::milliseconds timeout) {
+  const Window root = DefaultRootWindow(dpy);
+  const Window probe = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
+  XMapWindow(dpy, probe);
+  XSync(dpy, False);
+  bool framed = false;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!framed && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Window root_return, parent = root;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(dpy, probe, &root_return, &parent, &children, &count) != 0 &&
+        children != nullptr)
+      XFree(children);
+    framed = parent != root;
+  }
+  XDestroyWindow(dpy, probe);
+  XSync(dpy, False);
+  return framed;
+}
+
+// True once the window manager frames new windows. Its _NET_SUPPORTING_WM_CHECK property
+// is not enough: openbox sets it early in its start-up and drops the map requests that come
+// before the start-up ends, so a window mapped then is never shown (and SDL, which waits
+// for the window to be shown, waits forever). A probe mapped too early is dropped too:
+// each probe gets a short while, and a new one follows.
+bool FramesNewWindows(const std::string& display) {
+  Display* dpy = XOpenDisplay(display.c_str());
+  if (dpy == nullptr) return false;
+  bool framed = false;
+  for (int attempt = 0; attempt < 40 && !framed; ++attempt)
+    framed = ProbeIsFramed(dpy, std::chrono::milliseconds(250));
+  XCloseDisplay(dpy);
+  return framed;
+}
+
 }  // namespace
 
 XServer::XServer() : XServer(Options{}) {}
@@ -58,6 +104,7 @@ XServer::XServer(Options options) : owner_(getpid()) {
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   xvfb_ = fork();
   if (xvfb_ == 0) {
+    EndWithParent(owner_);
     close(pipe_fds[0]);
     const std::string fd = std::to_string(pipe_fds[1]);
     const std::string screen =
@@ -70,7 +117,10 @@ XServer::XServer(Options options) : owner_(getpid()) {
   close(pipe_fds[1]);
   const std::string number = ReadLine(pipe_fds[0]);
   close(pipe_fds[0]);
-  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  if (number.empty()) {
+    StopChild(xvfb_);
+    throw std::runtime_error("Xvfb did not start");
+  }
   display_ = ":" + number;
   if (options.window_manager) StartWindowManager();
 }
@@ -78,6 +128,7 @@ XServer::XServer(Options options) : owner_(getpid()) {
 void XServer::StartWindowManager() {
   wm_ = fork();
   if (wm_ == 0) {
+    EndWithParent(owner_);
     setenv("DISPLAY", display_.c_str(), 1);
     freopen("/dev/null", "w", stderr);
     freopen("/dev/null", "w", stdout);
@@ -86,6 +137,11 @@ void XServer::StartWindowManager() {
   }
   for (int i = 0; i < 200 && !HasWindowManager(display_); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  if (!FramesNewWindows(display_)) {
+    StopChild(wm_);
+    StopChild(xvfb_);
+    throw std::runtime_error("the window manager frames no window");
+  }
 }
 
 const std::string& TestDisplay() {
@@ -93,6 +149,13 @@ const std::string& TestDisplay() {
   static const bool exported = setenv("DISPLAY", own.display().c_str(), 1) == 0;
   (void)exported;
   return own.display();
+}
+
+void XServer::Kill() {
+  if (xvfb_ <= 0) return;
+  kill(xvfb_, SIGKILL);
+  waitpid(xvfb_, nullptr, 0);
+  xvfb_ = -1;
 }
 
 XServer::~XServer() {

@@ -22,6 +22,9 @@ class XServer {
   // ":N", for DISPLAY.
   const std::string& display() const { return display_; }
 
+  // Kills the server at once (SIGKILL), as a crash would, and waits until it is gone.
+  void Kill();
+
  private:
   void StartWindowManager();
   pid_t owner_ = -1;  // a forked child (a death test) must not stop its parent's server

@@ -1,5 +1,6 @@
-// The program's windows over SDL2: the state the windowing half's files share, and the
-// window backend (window_backend.hpp) the drawing half presents through. Internal to
+// The program's windows over SDL2: the state the windowing half's files share, and SDL's
+// implementation of the window backend interface (window_backend.hpp) that the drawing half
+// presents through (its frame buffer in sdl_window_surface.cpp). Internal to
 // platform/win32; the only header of it that includes SDL.
 //
 // All of it belongs to the program's thread (the first thread that needed SDL video),
@@ -64,9 +65,9 @@ struct Window {
   RECT dirty{0, 0, 0, 0};
 };
 
-class WindowSystem final : public WindowBackend {
+class SdlWindowSystem final : public WindowBackend {
  public:
-  static WindowSystem& Get();
+  static SdlWindowSystem& Get();
 
   // SDL video, started once on first need; its thread becomes the program's thread.
   bool StartVideo();

@@ -1,0 +1,92 @@
+// The display server goes away under a running program: the X server killed, or the
+// Wayland compositor. Each program must end on its own with exit code 1 and one line on
+// stderr; never a signal death, never running on unseen. Each case runs ten times, since a
+// race shows only now and then.
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/graph/palette.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/weston.hpp"
+#include "tests/support/x_screen.hpp"
+#include "tests/support/xserver.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+using testing_support::WaitUntil;
+
+constexpr const char* kLost = "Error: the display connection was lost\n";
+constexpr int kRuns = 10;
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+struct Program {
+  const char* name;
+  const char* binary;
+  std::uint32_t colour;  // one it draws soon after it starts
+};
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
+const auto kPrograms = ::testing::Values(
+    Program{"tribody", TRIBODY_BINARY, graph::kVgaPalette[2]},
+    Program{"driftfield", DRIFTFIELD_BINARY, graph::kVgaPalette[12]},
+    Program{"swarmfall", SWARMFALL_BINARY, testing_support::Rgb(255, 255, 255)});
+
+std::string NameOf(const ::testing::TestParamInfo<Program>& info) { return info.param.name; }
+
+// How many pixels of `colour` the X screen shows (weston's own panel and background may
+// show some).
+std::size_t CountOnScreen(const std::string& display, std::uint32_t colour) {
+  testing_support::XScreen screen(display);  // closed before the server goes
+  return screen.CaptureScreen().Count(colour);
+}
+
+// True once the program draws: `colour` shows on the X screen (in the program's window, or
+// in weston's output) more than it did before the program started.
+bool Draws(const std::string& display, std::uint32_t colour, std::size_t before) {
+  return WaitUntil([&] { return CountOnScreen(display, colour) >= before + 20; }, 20s);
+}
+
+class XServerKilled : public ::testing::TestWithParam<Program> {};
+
+TEST_P(XServerKilled, EndsTheProgramWithExitCodeOneAndOneLine) {
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    testing_support::XServer server;
+    ChildProcess program(GetParam().binary, server.display());
+    ASSERT_TRUE(Draws(server.display(), GetParam().colour, 0));
+    server.Kill();
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+    EXPECT_EQ(program.Stderr(), kLost);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGraphAndDisplayProgram, XServerKilled, kPrograms, NameOf);
+
+class CompositorKilled : public ::testing::TestWithParam<Program> {};
+
+TEST_P(CompositorKilled, EndsTheProgramWithExitCodeOneAndTheMessageLast) {
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    testing_support::XServer server;
+    testing_support::Weston weston(server.display());
+    const std::size_t before = CountOnScreen(server.display(), GetParam().colour);
+    ChildProcess program(GetParam().binary, weston.ClientEnvironment());
+    ASSERT_TRUE(Draws(server.display(), GetParam().colour, before));
+    weston.Kill();
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+    EXPECT_TRUE(EndsWith(program.Stderr(), kLost)) << program.Stderr();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGraphAndDisplayProgram, CompositorKilled, kPrograms, NameOf);
+
+}  // namespace
