@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,24 @@ using driftfield::PT;
 
 struct PassOne {
   std::string name;
-  void (*apply)(Grid&);
+  std::function<void(Grid&)> apply;
 };
 
+// Every kernel form this CPU runs, on one thread and split between two.
+std::vector<PassOne> KernelPassOnes() {
+  std::vector<PassOne> all;
+  for (const auto& form : driftfield::SupportedPairForms())
+    for (int threads : {1, 2})
+      all.push_back({std::string(form.name) + " on " + std::to_string(threads) + " thread(s)",
+                     [&form, threads](Grid& field) {
+                       driftfield::ApplyPairForcesWith(field, form, threads);
+                     }});
+  return all;
+}
+
 std::vector<PassOne> AllPassOnes() {
-  std::vector<PassOne> all = {{"plain pair loop", driftfield::ApplyPairForcesPlain}};
-  for (const auto& kernel : driftfield::SupportedPairKernels()) all.push_back({kernel.name, kernel.apply});
+  std::vector<PassOne> all = KernelPassOnes();
+  all.insert(all.begin(), {"plain pair loop", driftfield::ApplyPairForcesPlain});
   return all;
 }
 
@@ -117,8 +130,8 @@ Grid SeededFieldWithCoincidentParticles() {
   return field;
 }
 
-TEST(DriftfieldPairForces, EveryKernelMatchesThePairLoopBitForBitOverAThousandSteps) {
-  const auto kernels = driftfield::SupportedPairKernels();
+TEST(DriftfieldPairForces, EveryKernelOnOneAndTwoThreadsMatchesThePairLoopBitForBit) {
+  const std::vector<PassOne> kernels = KernelPassOnes();
   Grid plain = SeededFieldWithCoincidentParticles();
   std::vector<Grid> fast(kernels.size(), plain);
   auto no_pixels = [](std::int16_t, std::int16_t, std::uint16_t) {};
@@ -133,13 +146,13 @@ TEST(DriftfieldPairForces, EveryKernelMatchesThePairLoopBitForBitOverAThousandSt
 }
 
 TEST(DriftfieldPairForces, TheDefaultIsTheWidestKernelTheCpuRuns) {
-  const auto kernels = driftfield::SupportedPairKernels();
-  ASSERT_FALSE(kernels.empty());
-  EXPECT_STREQ(kernels.back().name, "SSE2");
-  for (std::size_t k = 1; k < kernels.size(); ++k) EXPECT_GT(kernels[k - 1].lanes, kernels[k].lanes);
+  const auto forms = driftfield::SupportedPairForms();
+  ASSERT_FALSE(forms.empty());
+  EXPECT_STREQ(forms.back().name, "SSE2");
+  for (std::size_t k = 1; k < forms.size(); ++k) EXPECT_GT(forms[k - 1].lanes, forms[k].lanes);
   const bool avx512 = __builtin_cpu_supports("avx512f");
   const bool avx2 = __builtin_cpu_supports("avx2");
-  EXPECT_EQ(kernels.front().lanes, avx512 ? 8 : avx2 ? 4 : 2);
+  EXPECT_EQ(forms.front().lanes, avx512 ? 8 : avx2 ? 4 : 2);
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+// Every lane form of tribody's run must leave the very same bits in P and the very same
+// pixels as the plain steps, over a long run that includes the close encounter that flings
+// body 1 out, and on starts where points share pixels.
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tribody/run_kernels.hpp"
+#include "tribody/simulation.hpp"
+
+namespace {
+
+using tribody::P;
+using Bodies = rt::CheckedArray<tribody::Point, 1, tribody::N>;
+
+// The surface: every pixel ever handed over, with its last colour.
+std::map<std::pair<std::int16_t, std::int16_t>, std::uint16_t> surface;
+void Put(std::int16_t x, std::int16_t y, std::uint16_t colour) { surface[{x, y}] = colour; }
+
+struct Form {
+  std::string name;
+  tribody::RunKernel* run;
+};
+
+std::vector<Form> LaneForms() {
+  std::vector<Form> forms;
+  for (const auto& form : tribody::SupportedRunForms()) forms.push_back({form.name, form.function});
+  return forms;
+}
+
+bool SameBits(const Bodies& a, const Bodies& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(tribody::Point) * tribody::N) == 0;
+}
+
+TEST(TribodyRun, EveryFormMatchesThePlainStepsBitForBitWithoutPlotting) {
+  constexpr std::int32_t kSteps = 10'000'000;
+  tribody::Init();
+  tribody::RunPlain(kSteps, nullptr);
+  const Bodies plain = P;
+  // By then body 1 has been flung far out of the picture.
+  EXPECT_GT(std::abs(plain[1].S.X) + std::abs(plain[1].S.Y), 32768.0);
+  for (const Form& form : LaneForms()) {
+    tribody::Init();
+    form.run(kSteps, nullptr);
+    EXPECT_TRUE(SameBits(P, plain)) << form.name;
+  }
+}
+
+// Runs `chunks` from `start`, recording the surface after each chunk.
+std::vector<decltype(surface)> Surfaces(const Bodies& start, tribody::RunKernel* run,
+                                        const std::vector<std::int32_t>& chunks) {
+  P = start;
+  surface.clear();
+  std::vector<decltype(surface)> seen;
+  for (std::int32_t steps : chunks) {
+    run(steps, Put);
+    seen.push_back(surface);
+  }
+  return seen;
+}
+
+Bodies Start(tribody::Point b1, tribody::Point b2, tribody::Point b3) {
+  Bodies bodies;
+  bodies[1] = b1;
+  bodies[2] = b2;
+  bodies[3] = b3;
+  return bodies;
+}
+
+struct PlotCase {
+  const char* name;
+  Bodies start;
+  std::vector<std::int32_t> chunks;
+};
+
+std::vector<PlotCase> PlotCases() {
+  tribody::Init();
+  return {
+      {"the program's run, through the close encounter", P, {1, 999, 300'000, 2'700'000, 4'000'000}},
+      // Bodies 1 and 2 start a fraction of a pixel apart and swing round each other; the
+      // centre of mass starts on body 3's pixel.
+      {"points sharing pixels",
+       Start({.M = 1, .S = {100.2, 100.2}, .V = {0, 0.5}, .A = {}},
+             {.M = 1, .S = {100.45, 100.1}, .V = {0, -0.5}, .A = {}},
+             {.M = 2, .S = {100.3, 100.4}, .V = {0.3, 0}, .A = {}}),
+       {1, 7, 50, 123, 1000, 5000}},
+      {"every point off any surface",
+       Start({.M = 1, .S = {-1e6, 0}, .V = {}, .A = {}}, {.M = 1, .S = {1e6, 0}, .V = {}, .A = {}},
+             {.M = 1, .S = {5e4, 4e4}, .V = {}, .A = {}}),
+       {1, 10}},
+  };
+}
+
+TEST(TribodyRun, EveryFormPlotsThePlainStepsPixels) {
+  for (const PlotCase& c : PlotCases()) {
+    const auto plain = Surfaces(c.start, tribody::RunPlain, c.chunks);
+    const Bodies plain_end = P;
+    for (const Form& form : LaneForms()) {
+      SCOPED_TRACE(std::string(c.name) + ", " + form.name);
+      EXPECT_EQ(Surfaces(c.start, form.run, c.chunks), plain);
+      EXPECT_TRUE(SameBits(P, plain_end));
+    }
+  }
+}
+
+TEST(TribodyRun, TheWidestFormIsTheFirst) {
+  const auto forms = tribody::SupportedRunForms();
+  ASSERT_FALSE(forms.empty());
+  EXPECT_STREQ(forms.back().name, "SSE2");
+  EXPECT_EQ(forms.front().lanes, __builtin_cpu_supports("avx512f") ? 8
+                                 : __builtin_cpu_supports("avx")   ? 4
+                                                                    : 2);
+}
+
+}  // namespace
