@@ -1,26 +1,43 @@
 # The two entry points: `make run [PROGRAM=name]` and `make test`.
-# Both install what is missing first (Debian packages, via sudo when not root).
+# Both first install what they need and is missing (scripts/install-deps): `run` only what
+# building and running a program takes, `test` the test tools too.
+# `make test` runs the plain suite, then the sanitizer and fuzzing stages of
+# scripts/test-sanitizers; `make test-plain` runs the plain suite alone.
 PROGRAM ?= swarmfall
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 
-.PHONY: deps build run test bench clean
+# The programs: every gravity_add_program(<name> ...) in the tree's CMakeLists.txt files.
+PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
+              xargs sed -n 's/^gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
-deps:
-	@scripts/install-deps
+.PHONY: run build test test-plain bench clean
 
-build: deps
-	@cmake -S . -B $(BUILD) -G Ninja >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
-
-run: build
+# Builds only the program and what it links. A build directory made here leaves the tests
+# and benchmarks out until `make test` or `make bench` turns them on.
+run:
+	@$(if $(filter $(PROGRAM),$(PROGRAMS)),, \
+	  echo "make run: no program '$(PROGRAM)'; PROGRAM is one of: $(PROGRAMS)" >&2; exit 2)
+	@scripts/install-deps run
+	@cmake -S . -B $(BUILD) -G Ninja \
+	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM)
 	$(BUILD)/bin/$(PROGRAM)
 
-test: build
+# Everything: libraries, programs, tests and benchmarks.
+build:
+	@scripts/install-deps test
+	@cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: test-plain
+	JOBS=$(JOBS) scripts/test-sanitizers
+
+test-plain: build
 	scripts/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	scripts/with-xvfb scripts/run-benchmarks $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -2,8 +2,19 @@
 #pragma once
 
 #include "display/state.hpp"
+#include "platform/win32/gdi.hpp"
+#include "runtime/fault.hpp"
 
 namespace display::detail {
+
+// The surface an operation draws into, copies or reads: a null record (the back buffer
+// before CreateWin made it, too) or a released one (its context is gone) ends the program
+// with run-time error 216, access violation, instead of drawing through a bad pointer.
+inline Bitmap& Live(PBitmap B) {
+  if (B == nullptr || win32::GetObjectType(B->DC) == 0) [[unlikely]]
+    rt::RunError(rt::kAccessViolation);
+  return *B;
+}
 
 // _DC := a new drawing context of the window _HW (of the screen while _HW is 0). The
 // context it replaces is given back, unless it is the screen record's (_MSCR.DC, which

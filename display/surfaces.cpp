@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cmath>
+#include <deque>
 #include <thread>
 
 #include "display/colors.hpp"
@@ -17,9 +18,9 @@ namespace {
 
 constexpr int kCreateAttempts = 5;
 
-// Calls `make` until it returns a handle; after kCreateAttempts failures, error 203.
-// cos and sin of an angle, remembered for the last two angles (a program draws its discs
-// with the same two angles, 0 and 2 pi, every time): the same values, without recomputing.
+// cos and sin of an angle, kept for two angles: the pair starts as 0 and TWO_PI (every
+// Circle and whole Ellipse), and a new angle takes the place of the older of the two. The
+// values are std::cos and std::sin of the angle, only not recomputed.
 struct CosSin {
   double c, s;
 };
@@ -29,8 +30,8 @@ CosSin CosSinOf(double angle) {
     CosSin value;
   };
   static Entry memo[2] = {{std::bit_cast<std::uint64_t>(0.0), {1.0, 0.0}},
-                          {std::bit_cast<std::uint64_t>(6.283185307179586),
-                           {std::cos(6.283185307179586), std::sin(6.283185307179586)}}};
+                          {std::bit_cast<std::uint64_t>(TWO_PI),
+                           {std::cos(TWO_PI), std::sin(TWO_PI)}}};
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(angle);
   if (memo[0].bits == bits) return memo[0].value;
   if (memo[1].bits == bits) return memo[1].value;
@@ -40,6 +41,15 @@ CosSin CosSinOf(double angle) {
   return value;
 }
 
+// Records made by CreateBMP live as long as the process (ReleaseBMP gives back only their
+// drawing resources): a released record stays readable, so that drawing into it is caught
+// as run-time error 216 and not a use of freed memory. Never reused, for the same reason.
+Bitmap* NewRecord() {
+  static auto* const records = new std::deque<Bitmap>();
+  return &records->emplace_back();
+}
+
+// Calls `make` until it returns a handle; after kCreateAttempts failures, error 203.
 template <typename Make>
 u32 Retrying(Make make) {
   for (int attempt = 1;; ++attempt) {
@@ -74,18 +84,23 @@ void MakeSurface(Bitmap& b, u32 W, u32 H, u32 C) {
 }  // namespace detail
 
 PBitmap CreateBMP(u32 W, u32 H, u32 C) {
-  auto* b = new Bitmap{};
+  Bitmap* b = detail::NewRecord();
   detail::MakeSurface(*b, W, H, C);
   return b;
 }
 
-PBitmap CreateBMP(PBitmap B) { return CreateBMP(B->WIDTH, B->HEIGHT, B->COLOR); }
+PBitmap CreateBMP(PBitmap B) {
+  const Bitmap& b = detail::Live(B);
+  return CreateBMP(b.WIDTH, b.HEIGHT, b.COLOR);
+}
 
 void ReleaseBMP(PBitmap B) {
   if (B == nullptr) return;
   win32::ReleaseDC(B->HANDLE, B->DC);
   win32::DeleteDC(B->DC);
   win32::DeleteObject(B->HANDLE);
+  B->DC = 0;
+  B->HANDLE = 0;
 }
 
 void ReleaseBMP() {
@@ -95,6 +110,8 @@ void ReleaseBMP() {
 
 void DrawBMP(PBitmap BS, PBitmap BD, u32 XS, u32 YS, u32 WS, u32 HS, u32 XD, u32 YD, u32 WD,
              u32 HD, u32 C) {
+  detail::Live(BS);
+  detail::Live(BD);
   const u8 CA = GetAlpha(C);
   C &= 0xFFFFFFu;
   // The transparent copy passes the values to the platform's int parameters as they are
@@ -118,19 +135,22 @@ void DrawBMP(PBitmap BS, PBitmap BD, u32 XS, u32 YS, u32 WS, u32 HS, u32 XD, u32
 }
 
 void DrawBMP(PBitmap BS, PBitmap BD, u32 XD, u32 YD, u32 WD, u32 HD, u32 C) {
-  DrawBMP(BS, BD, 0, 0, BS->WIDTH, BS->HEIGHT, XD, YD, WD, HD, C);
+  const Bitmap& s = detail::Live(BS);
+  DrawBMP(BS, BD, 0, 0, s.WIDTH, s.HEIGHT, XD, YD, WD, HD, C);
 }
 
 void DrawBMP(PBitmap BS, PBitmap BD, u32 XD, u32 YD, u32 C) {
-  DrawBMP(BS, BD, XD, YD, BS->WIDTH, BS->HEIGHT, C);
+  const Bitmap& s = detail::Live(BS);
+  DrawBMP(BS, BD, XD, YD, s.WIDTH, s.HEIGHT, C);
 }
 
 void DrawBMP(PBitmap BS, PBitmap BD, u32 C) { DrawBMP(BS, BD, 0, 0, C); }
 
-void DrawBMP(PBitmap BS, PBitmap BD) { DrawBMP(BS, BD, BS->COLOR); }
+void DrawBMP(PBitmap BS, PBitmap BD) { DrawBMP(BS, BD, detail::Live(BS).COLOR); }
 
 void Clear(PBitmap B, u32 C) {
-  Bar(B, 0, 0, rt::Narrow<s32>(B->WIDTH), rt::Narrow<s32>(B->HEIGHT), C);
+  const Bitmap& b = detail::Live(B);
+  Bar(B, 0, 0, rt::Narrow<s32>(b.WIDTH), rt::Narrow<s32>(b.HEIGHT), C);
 }
 
 void Clear(PBitmap B) { Clear(B, _CBG); }
@@ -138,12 +158,14 @@ void Clear(PBitmap B) { Clear(B, _CBG); }
 void Clear() { Clear(_PMAIN); }
 
 void Bar(PBitmap B, s32 X, s32 Y, s32 W, s32 H, u32 C) {
+  detail::Live(B);
   SetBrushColor(B, C);
   const win32::RECT r{X, Y, rt::Add(X, W), rt::Add(Y, H)};
   win32::FillRect(B->DC, &r, _BR);
 }
 
 void Ellipse(PBitmap B, s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 CFG, u32 CBG) {
+  detail::Live(B);
   SetPenColor(B, CFG);
   SetBrushColor(B, CBG);
   const auto along = [](s32 centre, s32 radius, double factor) {
@@ -165,16 +187,17 @@ void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 C) {
 }
 
 void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, u32 C) {
-  Ellipse(X, Y, RX, RY, 0.0, 6.283185307179586, C);
+  Ellipse(X, Y, RX, RY, 0.0, TWO_PI, C);
 }
 
 void Circle(s32 X, s32 Y, s32 R, u32 C) { Ellipse(X, Y, R, R, C); }
 
 void SetPixel(u32 X, u32 Y, u32 C) {
-  win32::SetPixel(_PMAIN->DC, rt::Narrow<s32>(X), rt::Narrow<s32>(Y), C);
+  win32::SetPixel(detail::Live(_PMAIN).DC, rt::Narrow<s32>(X), rt::Narrow<s32>(Y), C);
 }
 
 void SetPenColor(PBitmap B, u32 C) {
+  detail::Live(B);
   win32::DeleteObject(_PE);
   _PE = C == TRANSPARENT ? win32::GetStockObject(win32::NULL_PEN)
                          : win32::CreatePen(win32::PS_SOLID, 1, C);
@@ -182,6 +205,7 @@ void SetPenColor(PBitmap B, u32 C) {
 }
 
 void SetBrushColor(PBitmap B, u32 C) {
+  detail::Live(B);
   win32::DeleteObject(_BR);
   _BR = C == TRANSPARENT ? win32::GetStockObject(win32::NULL_BRUSH) : win32::CreateSolidBrush(C);
   win32::SelectObject(B->DC, _BR);

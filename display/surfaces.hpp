@@ -6,11 +6,20 @@
 // when the platform still makes no context or bitmap (say 100000 x 100000, above what the
 // platform allows), the program ends with run-time error 203 (out of memory) instead of
 // retrying for ever. Sizes above 2147483647 end it with 201, overflowing sums with 215.
+// A null PBitmap (ReleaseBMP excepted), a released one, or drawing before CreateWin made
+// the back buffer ends it with 216 (access violation). ReleaseBMP clears the record's DC
+// and HANDLE; the record itself stays valid for the life of the process.
 #pragma once
+
+#include <numbers>
 
 #include "display/state.hpp"
 
 namespace display {
+
+// A full turn in radians, the end angle of a whole ellipse.
+inline constexpr double TWO_PI = 2 * std::numbers::pi;
+static_assert(TWO_PI == 6.283185307179586);
 
 PBitmap CreateBMP(u32 W, u32 H, u32 C);  // W x H, COLOR C, filled with C
 PBitmap CreateBMP(PBitmap B);            // CreateBMP(B.WIDTH, B.HEIGHT, B.COLOR)

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "display/internal.hpp"
 #include "platform/win32/gdi.hpp"
 #include "runtime/checks.hpp"
 
@@ -13,6 +14,7 @@ const char* Chars(std::string_view S) { return S.empty() ? "" : S.data(); }
 }  // namespace
 
 void SetFont(PBitmap B) {
+  detail::Live(B);
   win32::DeleteObject(_FNS);
   const s32 height = rt::Narrow<s32>(_FH), width = rt::Narrow<s32>(_FW);
   const s32 weight = rt::Narrow<s32>(_FWG);
@@ -41,6 +43,7 @@ u32 GetStringWidth(std::string_view S) {
 }
 
 void DrawTextXY(PBitmap B, std::string_view S, u32 X, u32 Y, u32 C) {
+  detail::Live(B);
   win32::SetTextColor(B->DC, C);
   win32::SetBkMode(B->DC, win32::TRANSPARENT);
   win32::TextOutA(B->DC, rt::Narrow<s32>(X), rt::Narrow<s32>(Y), Chars(S),

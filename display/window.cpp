@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "display/colors.hpp"
 #include "display/internal.hpp"
@@ -20,9 +21,9 @@ constexpr const char* kClassName = "DefaultClass";
 constexpr win32::DWORD kWindowStyle = 0x10CF0000;  // WS_OVERLAPPEDWINDOW | WS_VISIBLE
 
 [[noreturn]] void NoWindow() {
-  std::fputs("Error: cannot open the window: no usable X11 or Wayland display "
-             "(is DISPLAY set?)\n",
-             stderr);
+  const char* why = win32::LastWindowError();
+  std::fprintf(stderr, "Error: cannot open the window: %s%s\n", why,
+               std::strcmp(why, win32::kNoDisplay) == 0 ? " (is DISPLAY set?)" : "");
   std::fflush(stderr);
   std::exit(1);
 }

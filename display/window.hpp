@@ -17,7 +17,8 @@
 // IsNextMsg); everything else gets the platform's default (a close request destroys the
 // window; the program runs on, and IsNextMsg finds nothing more for it).
 //
-// No display: CreateWin ends the program with a message on stderr and exit code 1.
+// No display, or a window the window system refuses (too large, no surface to draw into):
+// CreateWin ends the program with a message on stderr that says which, exit code 1.
 #pragma once
 
 #include "display/state.hpp"

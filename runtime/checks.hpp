@@ -11,6 +11,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "runtime/errors.hpp"
@@ -49,13 +50,39 @@ constexpr T Mul(T a, T b) {
   return result;
 }
 
+// The rounding below relies on IEEE arithmetic as written. Code built with fast-math may
+// fold (x + 2^52) - 2^52 into x and drop NaN tests, so there the two exact steps are calls
+// into the runtime library, which is always built without it: a program built with -Ofast
+// rounds exactly as one built with the library's own flags.
+#if defined(__FAST_MATH__) || defined(__ASSOCIATIVE_MATH__) || \
+    (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#define RT_EXACT_STEPS_OUT_OF_LINE 1
+#else
+#define RT_EXACT_STEPS_OUT_OF_LINE 0
+#endif
+
+// Out-of-line forms of RoundHalfEven and WithinRange (rounding.cpp).
+double RoundHalfEvenOutOfLine(double x);
+bool WithinRangeOutOfLine(double x, double lo, double hi);
+
 // Round to nearest, ties to even, as the FPU does in its default mode. Adding and
 // subtracting 2^52 pushes the fraction bits out and back; below 2^52 every double step is
 // at most 1/2, above it every double is an integer already. Exact, no libm call.
 constexpr double RoundHalfEven(double x) {
+#if RT_EXACT_STEPS_OUT_OF_LINE
+  if (!std::is_constant_evaluated()) return RoundHalfEvenOutOfLine(x);
+#endif
   constexpr double kTwo52 = 4503599627370496.0;
   if (!(x > -kTwo52 && x < kTwo52)) return x;  // huge, infinite or NaN: unchanged
   return x >= 0 ? (x + kTwo52) - kTwo52 : (x - kTwo52) + kTwo52;
+}
+
+// lo <= x <= hi; false for NaN.
+constexpr bool WithinRange(double x, double lo, double hi) {
+#if RT_EXACT_STEPS_OUT_OF_LINE
+  if (!std::is_constant_evaluated()) return WithinRangeOutOfLine(x, lo, hi);
+#endif
+  return x >= lo && x <= hi;
 }
 
 // Like RoundTo, but reports instead of failing: false when the rounded value does not fit
@@ -64,8 +91,8 @@ template <std::integral To>
 bool TryRoundTo(double x, To& out) {
   static_assert(sizeof(To) <= 4, "range test is exact for types of up to 32 bits");
   const double r = RoundHalfEven(x);
-  if (!(r >= static_cast<double>(std::numeric_limits<To>::min()) &&
-        r <= static_cast<double>(std::numeric_limits<To>::max())))
+  if (!WithinRange(r, static_cast<double>(std::numeric_limits<To>::min()),
+                   static_cast<double>(std::numeric_limits<To>::max())))
     return false;
   out = static_cast<To>(r);
   return true;

@@ -10,6 +10,7 @@ enum ErrorCode : int {
   kFloatOverflow = 205,
   kInvalidOperation = 207,
   kIntegerOverflow = 215,
+  kAccessViolation = 216,  // a bad surface, or SIGSEGV / SIGBUS
 };
 
 }  // namespace rt

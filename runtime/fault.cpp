@@ -4,17 +4,119 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <cfenv>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-#include "runtime/fp_traps.hpp"
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <ucontext.h>
+#include <unistd.h>
 
 namespace rt {
 namespace {
 
 constexpr int kMaxHooks = 16;
+constexpr int kTraceDepth = 32;
+constexpr std::size_t kAltStackBytes = 1 << 20;  // room for symbolising in the trace child
+
 std::array<std::atomic<ExitHook>, kMaxHooks> hooks{};
-std::atomic<bool> reporting{false};
+std::atomic<long> reporting_thread{0};  // 0 until a report starts
+std::atomic<int> reported_code{0};
+
+long ThreadId() { return syscall(SYS_gettid); }
+
+void WriteAll(const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(STDERR_FILENO, text, size);
+    if (written > 0) {
+      text += written;
+      size -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno != EINTR) {
+      return;
+    }
+  }
+}
+
+// "Runtime error <code> at $<16 hex digits>", formatted by hand: no stdio, no allocation.
+void WriteReportLine(int code, const void* address) {
+  char line[64];
+  std::size_t n = 0;
+  const auto put = [&](const char* text) {
+    while (*text != '\0') line[n++] = *text++;
+  };
+  put("Runtime error ");
+  char digits[10];
+  int count = 0;
+  for (auto v = static_cast<unsigned>(code); count == 0 || v != 0; v /= 10)
+    digits[count++] = static_cast<char>('0' + v % 10);
+  while (count > 0) line[n++] = digits[--count];
+  put(" at $");
+  const auto bits = reinterpret_cast<std::uintptr_t>(address);
+  for (int shift = 60; shift >= 0; shift -= 4) line[n++] = "0123456789ABCDEF"[(bits >> shift) & 15u];
+  line[n++] = '\n';
+  WriteAll(line, n);
+}
+
+void SetHandler(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+void Unblock(int signal) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void OnWatchdog(int) { _exit(reported_code.load()); }
+
+void ArmWatchdog(unsigned seconds) {
+  SetHandler(SIGALRM, OnWatchdog);
+  Unblock(SIGALRM);
+  alarm(seconds);
+}
+
+// Runs in the trace child only: the parent's memory, this thread alone.
+[[noreturn]] void PrintTraceAndExit(const void* address, void* signal_context) {
+  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM})
+    SetHandler(signal, SIG_DFL);
+  Unblock(SIGALRM);
+  alarm(kTraceSeconds);
+  backward::StackTrace trace;
+  void* const at = const_cast<void*>(address);
+  if (signal_context != nullptr) {
+    trace.load_from(at, kTraceDepth, signal_context, at);
+  } else {
+    trace.load_from(at, kTraceDepth);
+  }
+  backward::Printer printer;
+  printer.snippet = false;
+  printer.address = true;
+  printer.object = false;
+  printer.color_mode = backward::ColorMode::never;
+  printer.print(trace, stderr);
+  std::fflush(stderr);
+  _exit(0);
+}
+
+// The trace is unwound and symbolised in a child process made by _Fork, which runs no fork
+// handlers and takes no lock: a lock this process holds (malloc's, stdio's, the loader's)
+// can stall only the child, and the child's alarm ends it.
+void PrintTrace(const void* address, void* signal_context) {
+  const pid_t child = _Fork();
+  if (child == 0) PrintTraceAndExit(address, signal_context);
+  if (child < 0) return;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
 
 void RunExitHooks() {
   for (int i = kMaxHooks - 1; i >= 0; --i) {
@@ -22,13 +124,10 @@ void RunExitHooks() {
   }
 }
 
-void PrintTrace(backward::StackTrace& trace) {
-  backward::Printer printer;
-  printer.snippet = false;
-  printer.address = true;
-  printer.object = false;
-  printer.color_mode = backward::ColorMode::never;
-  printer.print(trace, stderr);
+void OnAccessViolation(int, siginfo_t*, void* context) {
+  const auto* uc = static_cast<const ucontext_t*>(context);
+  ReportFault(kAccessViolation, reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]),
+              context);
 }
 
 }  // namespace
@@ -50,23 +149,19 @@ void RemoveExitHook(ExitHook hook) {
 }
 
 void ReportFault(int code, const void* address, void* signal_context) {
-  FpTrapsMasked masked;
-  // A fault inside an exit hook or inside the report itself must not recurse.
-  const bool first = !reporting.exchange(true);
-
-  backward::StackTrace trace;
-  if (signal_context != nullptr) {
-    trace.load_from(const_cast<void*>(address), 32, signal_context, const_cast<void*>(address));
-  } else {
-    trace.load_from(const_cast<void*>(address), 32);
+  fedisableexcept(FE_ALL_EXCEPT);
+  const long self = ThreadId();
+  long reporter = 0;
+  if (!reporting_thread.compare_exchange_strong(reporter, self)) {
+    if (reporter == self) _exit(reported_code.load());  // a fault inside the report itself
+    for (;;) pause();  // the first report ends the process
   }
-  if (first) RunExitHooks();
-
-  std::fprintf(stderr, "Runtime error %d at $%016llX\n", code,
-               static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
-  if (first) PrintTrace(trace);
-  std::fflush(stderr);
-  std::_Exit(code);
+  reported_code.store(code);
+  WriteReportLine(code, address);
+  ArmWatchdog(kReportSeconds);
+  PrintTrace(address, signal_context);
+  RunExitHooks();
+  _exit(code);
 }
 
 __attribute__((noinline)) void RunError(int code) {
@@ -74,6 +169,26 @@ __attribute__((noinline)) void RunError(int code) {
   // so that the address (and the trace's first frame) is inside the check itself.
   auto* address = static_cast<const char*>(__builtin_return_address(0)) - 1;
   ReportFault(code, address);
+}
+
+void ReportAccessViolations() {
+  thread_local void* const alt_stack = [] {
+    void* p = mmap(nullptr, kAltStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                   -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+  }();
+  if (alt_stack != nullptr) {
+    stack_t stack{};
+    stack.ss_sp = alt_stack;
+    stack.ss_size = kAltStackBytes;
+    sigaltstack(&stack, nullptr);
+  }
+  struct sigaction action {};
+  action.sa_sigaction = OnAccessViolation;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGSEGV, &action, nullptr);
+  sigaction(SIGBUS, &action, nullptr);
 }
 
 }  // namespace rt

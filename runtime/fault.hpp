@@ -2,8 +2,19 @@
 //
 // RunError(code) writes "Runtime error <code> at $<address>" and a symbolised stack trace
 // to stderr and ends the process with exit code <code>. The address is the code address
-// of the failed check, in hexadecimal. Exit hooks run first, in reverse order of
-// registration, so that a layer can clean up (an open graphics window is closed).
+// of the failed check, in hexadecimal. Exit hooks run before the process ends, in reverse
+// order of registration, so that a layer can clean up (an open graphics window is closed).
+//
+// The report may start anywhere, in a signal handler too, with any lock held, so it is
+// built to finish whatever state the process is in:
+//   1. the report line, written with write(2) alone;
+//   2. the stack trace, unwound and symbolised in a forked child that ends itself after
+//      kTraceSeconds (a child that deadlocks on a lock it inherited loses only the trace);
+//   3. the exit hooks, in the process itself;
+//   4. _exit(code). A watchdog (SIGALRM after kReportSeconds) ends the process with the
+//      same code if steps 2 or 3 hang.
+// A fault inside the report ends the process at once with the first fault's code; a fault
+// on another thread while one is being reported waits for that report to end the process.
 #pragma once
 
 #include "runtime/errors.hpp"
@@ -11,6 +22,9 @@
 namespace rt {
 
 using ExitHook = void (*)();
+
+inline constexpr unsigned kTraceSeconds = 4;
+inline constexpr unsigned kReportSeconds = 8;
 
 // Registers a hook that runs before a fault report ends the process. At most 16 hooks.
 void AddExitHook(ExitHook hook);
@@ -22,5 +36,10 @@ void RemoveExitHook(ExitHook hook);
 // The general form: report `code` at `address`. A `signal_context` (a ucontext_t from a
 // signal handler) lets the stack trace start at the faulting instruction.
 [[noreturn]] void ReportFault(int code, const void* address, void* signal_context = nullptr);
+
+// Turns SIGSEGV and SIGBUS into run-time error 216 (a report instead of a bare signal
+// death), on an alternate stack for the calling thread so that a stack overflow is
+// reported too.
+void ReportAccessViolations();
 
 }  // namespace rt

@@ -35,7 +35,7 @@ void OnFloatingPointTrap(int, siginfo_t* info, void* context) {
 void EnableFpTraps() {
   struct sigaction action {};
   action.sa_sigaction = OnFloatingPointTrap;
-  action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&action.sa_mask);
   sigaction(SIGFPE, &action, nullptr);
 

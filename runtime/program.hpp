@@ -1,10 +1,15 @@
-// Start of every program: floating-point traps on, fault reports armed.
+// Start of every program: floating-point traps on, fault reports armed (SIGSEGV and SIGBUS
+// included).
 #pragma once
 
+#include "runtime/fault.hpp"
 #include "runtime/fp_traps.hpp"
 
 namespace rt {
 
-inline void StartProgram() { EnableFpTraps(); }
+inline void StartProgram() {
+  EnableFpTraps();
+  ReportAccessViolations();
+}
 
 }  // namespace rt

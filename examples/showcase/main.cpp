@@ -16,7 +16,7 @@ namespace {
 
 constexpr u32 kWidth = 640;
 constexpr u32 kHeight = 480;
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = TWO_PI / 2;
 
 struct Swatch {
   u32 colour;
@@ -28,7 +28,7 @@ constexpr Swatch kSwatches[] = {{RED, "RED"},   {ORANGE, "ORANGE"},     {GOLD, "
 // A sprite on a magenta ground: drawn with magenta as its key colour, only the face shows.
 PBitmap MakeSprite() {
   PBitmap sprite = CreateBMP(48, 48, MAGENTA);
-  Ellipse(sprite, 24, 24, 22, 22, 0, 2 * kPi, BLACK, YELLOW);
+  Ellipse(sprite, 24, 24, 22, 22, 0, TWO_PI, BLACK, YELLOW);
   Bar(sprite, 15, 14, 5, 8, BLACK);
   Bar(sprite, 28, 14, 5, 8, BLACK);
   // Sectors run counterclockwise on the screen from the first angle: pi to 0 is the lower half.
@@ -58,12 +58,12 @@ void DrawScene(double t, PBitmap sprite, PBitmap panel, u32 last_key) {
     Bar(_PMAIN, 20 + i * 100, 20, 90, 40, kSwatches[i].colour);
     DrawTextXY(kSwatches[i].name, static_cast<u32>(24 + i * 100), 64, LIGHTGREY);
   }
-  const double turn = std::fmod(t, 2 * kPi);
+  const double turn = std::fmod(t, TWO_PI);
   const u32 pie[] = {TOMATO, GOLD, MEDIUMSEAGREEN, ROYALBLUE};
   for (int i = 0; i < 4; ++i)
     Ellipse(_PMAIN, 140, 200, 90, 70, turn + (i + 1) * kPi / 2, turn + i * kPi / 2, WHITE, pie[i]);
   for (int i = 0; i < 5; ++i) {
-    const double a = t * 0.8 + i * 2 * kPi / 5;
+    const double a = t * 0.8 + i * TWO_PI / 5;
     Circle(static_cast<s32>(430 + 80 * std::cos(a)), static_cast<s32>(200 + 60 * std::sin(a)),
            6 + 3 * i, kSwatches[i].colour);
   }

@@ -1,7 +1,6 @@
 // The Graph platform's entry points over one GraphWindow.
 #include "graph/graph.hpp"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,7 +12,8 @@
 namespace graph {
 namespace {
 
-KeptSurface surface;
+// Never destroyed: no exit, on whatever thread, may free pixels that PutPixel still writes.
+KeptSurface& surface = *new KeptSurface;
 GraphWindow window;
 bool open = false;
 std::int16_t last_result = kGrOk;
@@ -60,9 +60,7 @@ void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour) {
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(surface.width) ||
       static_cast<unsigned>(y) >= static_cast<unsigned>(surface.height))
     return;
-  std::uint32_t& pixel = surface.pixels[static_cast<std::size_t>(y) * surface.width + x];
-  std::atomic_ref<std::uint32_t>(pixel).store(kVgaPalette[colour & 15u], std::memory_order_relaxed);
-  surface.changed.store(true, std::memory_order_release);
+  surface.Plot(x, y, kVgaPalette[colour & 15u]);
 }
 
 void CloseGraph() {

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <future>
+#include <string_view>
 
 #include "graph/graph.hpp"
+#include "platform/sdl_video/display_loss.hpp"
 #include "platform/sdl_video/sdl_video.hpp"
 #include "runtime/fp_traps.hpp"
 
@@ -17,6 +18,12 @@ namespace {
 constexpr const char* kTitle = "Graph window application";
 constexpr int kModeWidth = 800;
 constexpr int kModeHeight = 600;
+// While pixels keep coming the window looks for them once per display refresh; once none
+// has come for kQuietAfterMs it looks only every kIdleLookMs, a few wake-ups a second.
+constexpr Uint32 kQuietAfterMs = 500;
+constexpr Uint32 kIdleLookMs = 200;
+// How long a compositor may take to tell a maximised window its size.
+constexpr Uint32 kConfigureWaitMs = 2000;
 
 struct Borders {
   int top = 0, left = 0, bottom = 0, right = 0;
@@ -35,65 +42,100 @@ Uint32 RefreshPeriodMs() {
   return 16;
 }
 
+bool OnWayland() { return std::string_view(SDL_GetCurrentVideoDriver()) == "wayland"; }
+
+void Complain(const char* what) {
+  std::fprintf(stderr, "Error: %s: %s\n", what, SDL_GetError());
+  std::fflush(stderr);
+}
+
 // Everything the window thread owns while the window is open.
 class WindowService {
  public:
-  WindowService(KeptSurface& surface, std::atomic<bool>& quit) : surface_(surface), quit_(quit) {}
+  WindowService(KeptSurface& surface, GraphWindow::Control& control)
+      : surface_(surface), control_(control) {}
+  WindowService(const WindowService&) = delete;
+  WindowService& operator=(const WindowService&) = delete;
+  ~WindowService() { Destroy(); }
 
   std::int16_t Show(WindowMode mode);
   void Serve();
   void Destroy();
 
  private:
+  // Maximises the shown window and waits for the size the compositor gives it.
+  SDL_Point MaximiseForCompositor();
   void Handle(const SDL_Event& event);
-  void Present();
+  bool Present();
 
   KeptSurface& surface_;
-  std::atomic<bool>& quit_;
+  GraphWindow::Control& control_;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* kept_view_ = nullptr;
+  SDL_Surface* staging_ = nullptr;  // for a window surface whose pixels are not 0x00RRGGBB
   bool repaint_ = true;
 };
 
 std::int16_t WindowService::Show(WindowMode mode) {
-  if (!sdl_video::IsRealDisplay()) return kGrNotDetected;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return kGrNotDetected;
   if (mode == WindowMode::k800x600 && (usable.w < kModeWidth || usable.h < kModeHeight))
     return kGrInvalidMode;
 
+  const bool maximised = mode == WindowMode::kMaximised;
+  // A compositor sizes a maximised window itself (its output less its panels, which SDL's
+  // usable bounds do not know) and takes no other size for it; SDL follows that size only
+  // when the window is maximised after it is shown, from a different size.
+  const bool compositor_sizes = maximised && OnWayland();
+  const SDL_Point first = !maximised          ? SDL_Point{kModeWidth, kModeHeight}
+                          : compositor_sizes ? SDL_Point{usable.w / 2, usable.h / 2}
+                                             : SDL_Point{usable.w, usable.h};
   const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
-                       (mode == WindowMode::kMaximised ? SDL_WINDOW_MAXIMIZED : 0);
-  const int w = mode == WindowMode::kMaximised ? usable.w : kModeWidth;
-  const int h = mode == WindowMode::kMaximised ? usable.h : kModeHeight;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+                       (maximised && !compositor_sizes ? SDL_WINDOW_MAXIMIZED : 0);
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.x,
+                             first.y, flags);
   if (window_ == nullptr) {
-    std::fputs("Window creation failed\n", stderr);
+    Complain("cannot open the Graph window");
     return kGrError;
   }
+  sdl_video::WatchDisplay(window_);
 
   // The frame is known once the window manager has framed the shown window.
   const Borders b = BordersOf(window_);
-  const int client_w = usable.w - b.left - b.right;
-  const int client_h = usable.h - b.top - b.bottom;
-  if (mode == WindowMode::k800x600 && (client_w < kModeWidth || client_h < kModeHeight)) {
+  const SDL_Point client{usable.w - b.left - b.right, usable.h - b.top - b.bottom};
+  if (!maximised && (client.x < kModeWidth || client.y < kModeHeight)) {
     Destroy();
     return kGrInvalidMode;
   }
-
-  surface_.width = mode == WindowMode::kMaximised ? client_w : kModeWidth;
-  surface_.height = mode == WindowMode::kMaximised ? client_h : kModeHeight;
-  const auto count = static_cast<std::size_t>(surface_.width) * surface_.height;
-  surface_.pixels = std::make_unique<std::uint32_t[]>(count);  // zeroed: black
-  kept_view_ = SDL_CreateRGBSurfaceWithFormatFrom(surface_.pixels.get(), surface_.width,
-                                                  surface_.height, 32, surface_.width * 4,
-                                                  SDL_PIXELFORMAT_RGB888);
-  Present();
+  const SDL_Point size = !maximised        ? first
+                         : compositor_sizes ? MaximiseForCompositor()
+                                            : client;
+  surface_.Resize(size.x, size.y);
+  if (!Present()) {
+    Complain("the Graph window has no surface to draw into");
+    Destroy();
+    return kGrError;
+  }
   return kGrOk;
+}
+
+SDL_Point WindowService::MaximiseForCompositor() {
+  SDL_MaximizeWindow(window_);
+  const Uint32 start = SDL_GetTicks();
+  bool sized = false;
+  while (!sized && !SDL_TICKS_PASSED(SDL_GetTicks(), start + kConfigureWaitMs)) {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, 10)) continue;
+    sized = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+    Handle(event);
+  }
+  SDL_Point size;
+  SDL_GetWindowSize(window_, &size.x, &size.y);
+  return size;
 }
 
 void WindowService::Handle(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
+    sdl_video::EndIfDisplayLost();
     Destroy();
   } else if (event.type == SDL_WINDOWEVENT) {
     switch (event.window.event) {
@@ -111,58 +153,78 @@ void WindowService::Handle(const SDL_Event& event) {
   }
 }
 
-void WindowService::Present() {
+bool WindowService::Present() {
   SDL_Surface* target = SDL_GetWindowSurface(window_);  // fetched anew: resizes replace it
-  if (target == nullptr) return;
+  if (target == nullptr) return false;
   if (repaint_) SDL_FillRect(target, nullptr, 0);
-  SDL_BlitSurface(kept_view_, nullptr, target, nullptr);
+  if (target->format->format == SDL_PIXELFORMAT_RGB888) {
+    surface_.CopyTo(static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
+                    std::min(target->w, surface_.width), std::min(target->h, surface_.height));
+  } else {
+    if (staging_ == nullptr)
+      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface_.width, surface_.height, 32,
+                                                SDL_PIXELFORMAT_RGB888);
+    if (staging_ == nullptr) return false;
+    surface_.CopyTo(static_cast<std::uint32_t*>(staging_->pixels), staging_->pitch / 4,
+                    surface_.width, surface_.height);
+    SDL_BlitSurface(staging_, nullptr, target, nullptr);
+  }
   SDL_UpdateWindowSurface(window_);
   repaint_ = false;
+  return true;
 }
 
 void WindowService::Serve() {
   const Uint32 period = RefreshPeriodMs();
-  Uint32 next_present = SDL_GetTicks();
-  while (window_ != nullptr && !quit_.load(std::memory_order_acquire)) {
+  Uint32 next_look = SDL_GetTicks();
+  Uint32 last_change = next_look;
+  while (window_ != nullptr && !control_.quit.load(std::memory_order_acquire)) {
     const Uint32 now = SDL_GetTicks();
-    const Uint32 wait = SDL_TICKS_PASSED(now, next_present) ? 1 : next_present - now;
+    const int wait = SDL_TICKS_PASSED(now, next_look) ? 0 : static_cast<int>(next_look - now);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) {
+    if (SDL_WaitEventTimeout(&event, wait)) {
       do Handle(event);
       while (window_ != nullptr && SDL_PollEvent(&event));
     }
     if (window_ == nullptr) break;
-    if (!SDL_TICKS_PASSED(SDL_GetTicks(), next_present)) continue;
-    const bool changed = surface_.changed.exchange(false, std::memory_order_acquire);
-    if (changed || repaint_) {
+    const Uint32 after = SDL_GetTicks();
+    if (!SDL_TICKS_PASSED(after, next_look)) continue;
+    if (surface_.TakeChanged() || repaint_) {
       Present();
-      next_present = SDL_GetTicks() + period;
+      last_change = after;
     }
+    next_look = SDL_GetTicks() + (after - last_change >= kQuietAfterMs ? kIdleLookMs : period);
   }
 }
 
 void WindowService::Destroy() {
-  if (kept_view_ != nullptr) SDL_FreeSurface(kept_view_);
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  kept_view_ = nullptr;
+  staging_ = nullptr;
   window_ = nullptr;
   surface_.closed_by_user.store(true, std::memory_order_relaxed);
 }
 
-void RunWindowThread(WindowMode mode, KeptSurface& surface, std::atomic<bool>& quit,
+void AllowWakeUps(GraphWindow::Control& control, bool allowed) {
+  std::lock_guard lock(control.wake_lock);
+  control.can_wake = allowed;
+}
+
+void RunWindowThread(WindowMode mode, KeptSurface& surface, GraphWindow::Control& control,
                      std::promise<std::int16_t> shown) {
   rt::MaskFpTrapsForThisThread();
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!sdl_video::DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!sdl_video::Start()) {
     shown.set_value(kGrNotDetected);
     return;
   }
-  WindowService service(surface, quit);
-  const std::int16_t result = service.Show(mode);
-  shown.set_value(result);
-  if (result == kGrOk) service.Serve();
-  service.Destroy();
+  AllowWakeUps(control, true);
+  {
+    WindowService service(surface, control);
+    const std::int16_t result = service.Show(mode);
+    shown.set_value(result);
+    if (result == kGrOk) service.Serve();
+  }
+  AllowWakeUps(control, false);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
@@ -171,23 +233,33 @@ void RunWindowThread(WindowMode mode, KeptSurface& surface, std::atomic<bool>& q
 
 std::int16_t GraphWindow::Open(WindowMode mode, KeptSurface& surface) {
   Close();
-  quit_.store(false);
+  control_.quit.store(false);
   std::promise<std::int16_t> shown;
   auto result = shown.get_future();
-  thread_ = std::thread(RunWindowThread, mode, std::ref(surface), std::ref(quit_), std::move(shown));
+  thread_ = std::thread(RunWindowThread, mode, std::ref(surface), std::ref(control_),
+                        std::move(shown));
   const std::int16_t code = result.get();
   if (code != kGrOk) Close();
   return code;
 }
 
 void GraphWindow::Close() {
-  quit_.store(true, std::memory_order_release);
+  control_.quit.store(true, std::memory_order_release);
   if (!thread_.joinable()) return;
-  // Xlib ends the process from the window thread when the X server goes away; the exit
-  // handlers then land here on that very thread, which cannot wait for itself.
+  // A library that ends the process from the window thread lands here on that very thread,
+  // which cannot wait for itself.
   if (thread_.get_id() == std::this_thread::get_id()) {
     thread_.detach();
     return;
+  }
+  {
+    // Wakes the window thread from its wait for events.
+    std::lock_guard lock(control_.wake_lock);
+    if (control_.can_wake) {
+      SDL_Event wake{};
+      wake.type = SDL_USEREVENT;
+      SDL_PushEvent(&wake);
+    }
   }
   thread_.join();
 }

@@ -1,26 +1,21 @@
 // The Graph window: one SDL window served on a thread of its own.
 //
-// The program thread writes pixels into a KeptSurface (one store per pixel, then a release
-// store of `changed`); the window thread presents the kept copy when something changed, at
-// most once per display refresh, and repaints from it when the window is exposed or resized.
+// The program thread plots into a KeptSurface (kept_surface.hpp); the window thread
+// presents it when something changed, at most once per display refresh, and repaints from
+// it when the window is exposed or resized. While nothing changes the thread sleeps: it
+// wakes for window events, to close, and a few times a second to look for new pixels.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
+#include <mutex>
 #include <thread>
+
+#include "platform/graph/kept_surface.hpp"
 
 namespace graph {
 
 enum class WindowMode { kMaximised, k800x600 };
-
-struct KeptSurface {
-  int width = 0;
-  int height = 0;
-  std::unique_ptr<std::uint32_t[]> pixels;  // 0x00RRGGBB, row after row
-  std::atomic<bool> changed{false};
-  std::atomic<bool> closed_by_user{false};
-};
 
 class GraphWindow {
  public:
@@ -36,9 +31,17 @@ class GraphWindow {
   // Asks the window thread to close the window and waits until it has ended.
   void Close();
 
+  // What the window thread and Close share: the request to quit, and whether SDL is up to
+  // carry a wake-up event to the sleeping window thread.
+  struct Control {
+    std::atomic<bool> quit{false};
+    std::mutex wake_lock;
+    bool can_wake = false;  // guarded by wake_lock
+  };
+
  private:
   std::thread thread_;
-  std::atomic<bool> quit_{false};
+  Control control_;
 };
 
 }  // namespace graph

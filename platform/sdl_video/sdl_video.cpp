@@ -26,9 +26,17 @@ bool IsRealDisplay() {
 bool Start() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  if (IsRealDisplay()) return true;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return false;
+  if (!IsRealDisplay()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  // On X11, shared-memory XImages present a 640 x 640 frame about eight times faster than a
+  // texture through Mesa's software renderer (bench/display_window_bench.cpp). SDL's
+  // Wayland driver has no such path: there the window surface is always a texture. SDL reads
+  // the hint when it makes the first window surface, so it can still be set here.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return true;
 }
 
 }  // namespace sdl_video

@@ -20,6 +20,7 @@ bool IsRealDisplay();
 
 // Sets SDL_HINT_NO_SIGNAL_HANDLERS (so Ctrl+C still ends the program), initialises the video
 // subsystem and keeps it only on a real display. False (and SDL video shut again) otherwise.
+// On X11 it also asks for the shared-memory window surface, the fastest there.
 bool Start();
 
 }  // namespace sdl_video

@@ -190,6 +190,8 @@ const Glyph& FontInstance::GlyphOf(std::uint8_t code) {
 FontInstance& FindFont(const FontSettings& requested) {
   // Settings that mean the same font share one instance.
   FontSettings settings = requested;
+  settings.height = std::clamp(settings.height, -kMaxFontPixels, kMaxFontPixels);
+  settings.width = std::clamp(settings.width, -kMaxFontPixels, kMaxFontPixels);
   if (settings.height == 0) settings.height = kDefaultCellHeight;
   if (settings.weight <= 0) settings.weight = FW_NORMAL;
   settings.width = settings.width < 0 ? -settings.width : settings.width;

@@ -7,6 +7,8 @@
 //              ascent and descent, as Win32 maps it); < 0: the em height; 0: the default,
 //              a cell of kDefaultCellHeight = 16 pixels (the height of Win32's System font).
 //   Width      0: the face's own proportions; otherwise the average character width.
+//   Limits     heights and widths beyond kMaxFontPixels either way are taken as that size:
+//              a glyph is rasterised whole and kept, so its size bounds what one costs.
 //   Rendering  monochrome, hinted for monochrome (DEFAULT_QUALITY, and no other quality is
 //              offered): every pixel of a glyph is drawn in exactly the text colour, so text
 //              never produces a blended colour (nor, by accident, the key colour 0x000100).
@@ -29,6 +31,7 @@
 namespace win32::detail {
 
 inline constexpr std::int32_t kDefaultCellHeight = 16;
+inline constexpr std::int32_t kMaxFontPixels = 1024;
 
 struct FontSettings {
   std::int32_t height;

@@ -16,6 +16,8 @@
 //   DeleteObject              pens, brushes, fonts, unselected bitmaps; stock objects and a
 //                             bitmap still selected are kept (FALSE); anything else: no effect
 //   DeleteDC / ReleaseDC      memory contexts / window and screen contexts
+//   GetObjectType             OBJ_MEMDC, OBJ_DC (window and screen contexts), OBJ_BITMAP,
+//                             OBJ_PEN, OBJ_BRUSH, OBJ_FONT; 0 for a deleted or unknown handle
 // Drawing (clipped to the surface, colours' top byte ignored):
 //   FillRect   LEFT <= x < RIGHT, TOP <= y < BOTTOM with the given brush
 //   Pie        the ellipse inscribed in the box (right and bottom edges exclusive): the pixels
@@ -64,6 +66,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, std::int32_t cx, std::int32_t cy);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 HGDIOBJ GetStockObject(std::int32_t index);
+DWORD GetObjectType(HGDIOBJ object);
 HPEN CreatePen(std::int32_t style, std::int32_t width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 
@@ -102,6 +105,8 @@ namespace ext {
 bool GetMemorySurface(HDC hdc, PixelSurface& surface);
 // Live objects in the handle table (leak tests).
 std::uint32_t LiveObjectCount();
+// Rows and pixels the drawing operations have visited so far (cost tests).
+std::uint64_t RasterSteps();
 }  // namespace ext
 
 }  // namespace win32

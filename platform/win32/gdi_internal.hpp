@@ -51,6 +51,11 @@ class Target {
   RECT changed_{0, 0, 0, 0};
 };
 
+// The rasterizer's work, summed over the process: rows and pixels it visited. Lets tests
+// bound what a call costs by what it touches, without a clock (ext::RasterSteps).
+inline std::uint64_t raster_steps = 0;
+inline void CountRasterSteps(std::int64_t n) { raster_steps += static_cast<std::uint64_t>(n); }
+
 // The pixel value a pen or brush draws with, or false for a null or stale one.
 bool PenPixel(HPEN pen, std::uint32_t& pixel);
 bool BrushPixel(HBRUSH brush, std::uint32_t& pixel);

@@ -195,6 +195,25 @@ BOOL DeleteObject(HGDIOBJ object) {
 
 HGDIOBJ GetStockObject(std::int32_t index) { return Table().Stock(index); }
 
+DWORD GetObjectType(HGDIOBJ object) {
+  const Object* o = Table().FindAny(object);
+  if (o == nullptr) return 0;
+  switch (o->kind) {
+    case Kind::kDC:
+      return o->dc.kind == DcKind::kMemory ? OBJ_MEMDC : OBJ_DC;
+    case Kind::kBitmap:
+      return OBJ_BITMAP;
+    case Kind::kPen:
+      return OBJ_PEN;
+    case Kind::kBrush:
+      return OBJ_BRUSH;
+    case Kind::kFont:
+      return OBJ_FONT;
+    default:
+      return 0;
+  }
+}
+
 HPEN CreatePen(std::int32_t style, std::int32_t /*width*/, COLORREF color) {
   Object* o = nullptr;
   const HPEN h = Table().Create(Kind::kPen, &o);
@@ -222,6 +241,8 @@ bool GetMemorySurface(HDC hdc, PixelSurface& surface) {
 }
 
 std::uint32_t LiveObjectCount() { return Table().LiveCount(); }
+
+std::uint64_t RasterSteps() { return detail::raster_steps; }
 
 }  // namespace ext
 }  // namespace win32

@@ -33,6 +33,12 @@ HandleTable::HandleTable() {
   o->bitmap = BitmapData{nullptr, 0, 0, 0};
 }
 
+HandleTable::~HandleTable() {
+  for (std::uint32_t c = 0; c < chunk_count_; ++c)
+    for (std::uint32_t i = 0; i < kChunkSize; ++i)
+      if (Object& o = chunks_[c][i]; o.kind == Kind::kBitmap) delete[] o.bitmap.pixels;
+}
+
 HANDLE HandleTable::MakeStock(Kind kind, Object** object) {
   const HANDLE h = Create(kind, object);
   (*object)->stock = true;

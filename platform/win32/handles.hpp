@@ -81,6 +81,7 @@ struct Object {
 class HandleTable {
  public:
   HandleTable();
+  ~HandleTable();  // frees the pixels of the bitmaps still alive
   HandleTable(const HandleTable&) = delete;
   HandleTable& operator=(const HandleTable&) = delete;
 

@@ -2,6 +2,7 @@
 // DispatchMessageA, and PostMessageA / SendMessageA from any thread.
 #include <algorithm>
 
+#include "platform/sdl_video/display_loss.hpp"
 #include "platform/win32/keyboard.hpp"
 #include "platform/win32/window_system.hpp"
 
@@ -65,6 +66,11 @@ void WindowSystem::Translate(const SDL_Event& e, const SDL_Event* next) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       OnButton(e.button);
+      break;
+    case SDL_QUIT:
+      // SDL asks to quit when the last window closes (already a WM_CLOSE) and when the
+      // display connection breaks, which ends the program.
+      sdl_video::EndIfDisplayLost();
       break;
     case SDL_DROPFILE:
     case SDL_DROPTEXT:

@@ -6,8 +6,10 @@
 // has the doubled centre (2x + 1, 2y + 1), and it is inside the ellipse when
 // dx^2 B^2 + dy^2 A^2 <= A^2 B^2 for its doubled offsets dx, dy from the centre.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/win32/gdi.hpp"
 #include "platform/win32/gdi_internal.hpp"
@@ -41,6 +43,8 @@ class EllipseRows {
 
   i64 cx2() const { return cx2_; }
   i64 cy2() const { return cy2_; }
+  i64 a2() const { return a2_; }
+  i64 b2() const { return b2_; }
 
   // Pixels of row y whose centres lie inside the ellipse.
   [[gnu::always_inline]] Span Row(i64 y) {
@@ -91,6 +95,11 @@ class Sector {
     convex_ = uv >= 0;
   }
   bool whole() const { return whole_; }
+  bool convex() const { return convex_; }
+  i64 ux() const { return ux_; }
+  i64 uy() const { return uy_; }
+  i64 vx() const { return vx_; }
+  i64 vy() const { return vy_; }
 
   bool Contains(i64 px, i64 py) const {
     if (whole_) return true;
@@ -118,8 +127,10 @@ struct Paint {
 inline void PutRun(const PixelSurface& s, i64 y, i64 x0, i64 x1, std::uint32_t pixel) {
   x0 = std::max<i64>(x0, 0);
   x1 = std::min<i64>(x1, s.width - 1);
-  if (x0 <= x1) detail::FillSpan(s, static_cast<std::int32_t>(y), static_cast<std::int32_t>(x0),
-                                 static_cast<std::int32_t>(x1 + 1), pixel);
+  if (x0 > x1) return;
+  detail::FillSpan(s, static_cast<std::int32_t>(y), static_cast<std::int32_t>(x0),
+                   static_cast<std::int32_t>(x1 + 1), pixel);
+  detail::CountRasterSteps(x1 - x0 + 1);
 }
 
 // One colour for outline and interior (every Circle): rows come in mirrored pairs about
@@ -130,6 +141,7 @@ void WholeEllipseOneColour(const PixelSurface& s, EllipseRows& e, i64 top, i64 y
   const i64 middle = FloorHalf(cy2 - 1);  // the last row whose centre is not below the centre
   const i64 first = std::max(top, std::min(y0, cy2 - 1 - y1));
   const i64 last = std::min(middle, std::max(y1, cy2 - 1 - y0));
+  detail::CountRasterSteps(std::max<i64>(0, last - first + 1));
   for (i64 y = first; y <= last; ++y) {
     const Span span = e.Row(y);
     if (span.Empty()) continue;
@@ -141,6 +153,7 @@ void WholeEllipseOneColour(const PixelSurface& s, EllipseRows& e, i64 top, i64 y
 
 void WholeEllipse(const PixelSurface& s, EllipseRows& e, i64 y0, i64 y1, const Paint& p) {
   const bool one_colour = p.pen && p.brush && p.pen_pixel == p.brush_pixel;
+  detail::CountRasterSteps(y1 - y0 + 1);
   Span up = e.Row(y0 - 1);
   Span cur = e.Row(y0);
   for (i64 y = y0; y <= y1; ++y) {
@@ -173,56 +186,207 @@ void WholeEllipse(const PixelSurface& s, EllipseRows& e, i64 y0, i64 y1, const P
   }
 }
 
-// The one radius of a whole ellipse: a line from the centre pixel in direction (dx, dy)
-// (doubled offsets), drawn while it stays inside the ellipse.
-void Radius(const PixelSurface& s, EllipseRows& e, i64 dx, i64 dy, std::uint32_t pixel) {
-  if (dx == 0 && dy == 0) return;
-  const i64 x0 = FloorHalf(e.cx2()), y0 = FloorHalf(e.cy2());
-  // Bresenham along the ray (its error term runs on past any end point) until the line
-  // leaves the ellipse, or leaves the surface moving away from it.
-  const i64 ax = std::llabs(dx), ay = std::llabs(dy);
-  const i64 sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0), sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
-  i64 x = x0, y = y0, err = ax - ay;
-  for (;;) {
-    if (!e.Row(y).Has(x)) break;
-    if ((x < 0 && sx <= 0) || (x >= s.width && sx >= 0) || (y < 0 && sy <= 0) ||
-        (y >= s.height && sy >= 0))
-      break;
-    if (x >= 0 && y >= 0 && x < s.width && y < s.height)
-      s.Row(static_cast<std::int32_t>(y))[x] = pixel;
-    const i64 e2 = 2 * err;
-    if (e2 > -ay) {
-      err -= ay;
-      x += sx;
-    }
-    if (e2 < ax) {
-      err += ax;
-      y += sy;
-    }
-  }
-}
+// The digital line of the all-octant Bresenham walk from (x0, y0) in direction (dx, dy)
+// (err = |dx| - |dy|; each step moves x while 2 err > -|dy| and y while 2 err < |dx|), in
+// closed form: step k moves k pixels along the major axis and Minor(k) along the other, so
+// any step is found without walking to it.
+class DigitalRay {
+ public:
+  DigitalRay(i64 x0, i64 y0, i64 dx, i64 dy)
+      : x0_(x0), y0_(y0), ax_(std::llabs(dx)), ay_(std::llabs(dy)), sx_(Sign(dx)), sy_(Sign(dy)),
+        x_major_(ax_ >= ay_) {}
 
-void SectorOfEllipse(const PixelSurface& s, EllipseRows& e, const Sector& sector, i64 y0,
-                     i64 y1, const Paint& p) {
-  const auto inside = [&](const Span& row, i64 x, i64 y) {
-    return row.Has(x) && sector.Contains(2 * x + 1 - e.cx2(), 2 * y + 1 - e.cy2());
-  };
-  Span up = e.Row(y0 - 1);
-  Span cur = e.Row(y0);
-  for (i64 y = y0; y <= y1; ++y) {
-    const Span down = e.Row(y + 1);
-    const i64 x0 = std::max<i64>(cur.lo, 0), x1 = std::min<i64>(cur.hi, s.width - 1);
-    std::uint32_t* row = s.Row(static_cast<std::int32_t>(y));
-    for (i64 x = x0; x <= x1; ++x) {
-      if (!inside(cur, x, y)) continue;
-      const bool edge = !inside(cur, x - 1, y) || !inside(cur, x + 1, y) ||
-                        !inside(up, x, y - 1) || !inside(down, x, y + 1);
-      if (edge) {
-        if (p.pen) row[x] = p.pen_pixel;
-      } else if (p.brush) {
-        row[x] = p.brush_pixel;
+  i64 X(i64 k) const { return x0_ + sx_ * (x_major_ ? k : Minor(k)); }
+  i64 Y(i64 k) const { return y0_ + sy_ * (x_major_ ? Minor(k) : k); }
+
+  // The steps k >= 0 whose pixel lies on a w x h surface: an interval, as both coordinates
+  // move monotonically with k. Empty when lo > hi.
+  void OnSurface(i64 w, i64 h, i64& lo, i64& hi) const {
+    lo = 0;
+    hi = std::numeric_limits<std::int32_t>::max() * i64{4};  // beyond any pixel of an s32 box
+    Clip(x_major_ ? sx_ : 0, x0_, w, lo, hi);
+    Clip(x_major_ ? 0 : sy_, y0_, h, lo, hi);
+    if (lo > hi) return;
+    // The minor coordinate: binary searches over the monotone Minor(k).
+    const auto minor = [&](i64 k) { return x_major_ ? Y(k) : X(k); };
+    const i64 s = x_major_ ? sy_ : sx_, limit = x_major_ ? h : w;
+    const auto in_range = [&](i64 v) { return v >= 0 && v < limit; };
+    const auto passed_low = [&](i64 k) { return s >= 0 ? minor(k) >= 0 : minor(k) < limit; };
+    const auto passed_high = [&](i64 k) { return s >= 0 ? minor(k) >= limit : minor(k) < 0; };
+    lo = FirstTrue(lo, hi, passed_low);
+    hi = FirstTrue(lo, hi, passed_high) - 1;
+    if (lo <= hi && !in_range(minor(lo))) hi = lo - 1;
+  }
+
+  // The first k in [lo, hi] for which `pred` holds (hi + 1 if none), for a `pred` that,
+  // once true, stays true.
+  template <typename Pred>
+  static i64 FirstTrue(i64 lo, i64 hi, Pred pred) {
+    i64 end = hi + 1;
+    while (lo < end) {
+      const i64 mid = lo + (end - lo) / 2;
+      if (pred(mid)) {
+        end = mid;
+      } else {
+        lo = mid + 1;
       }
     }
+    return lo;
+  }
+
+ private:
+  static i64 Sign(i64 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+  static i64 CeilDiv(i128 a, i128 b) { return static_cast<i64>(a >= 0 ? (a + b - 1) / b : a / b); }
+
+  // Minor-axis steps among the first k: max(0, ceil((2 k minor - major) / (2 major))).
+  i64 Minor(i64 k) const {
+    const i64 major = x_major_ ? ax_ : ay_, minor = x_major_ ? ay_ : ax_;
+    if (major == 0) return 0;
+    return std::max<i64>(0, CeilDiv(2 * static_cast<i128>(k) * minor - major, i128{2} * major));
+  }
+
+  // Narrows [lo, hi] to the k with 0 <= start + s k < size, for the major axis (s != 0).
+  static void Clip(i64 s, i64 start, i64 size, i64& lo, i64& hi) {
+    if (s > 0) {
+      lo = std::max(lo, -start);
+      hi = std::min(hi, size - 1 - start);
+    } else if (s < 0) {
+      lo = std::max(lo, start - (size - 1));
+      hi = std::min(hi, start);
+    }
+  }
+
+  i64 x0_, y0_, ax_, ay_, sx_, sy_;
+  bool x_major_;
+};
+
+// The one radius of a whole ellipse: the line from the centre pixel in direction (dx, dy)
+// (doubled offsets), up to the first of its pixels outside the ellipse. Only its steps on
+// the surface are visited: the first step outside is found by a binary search (whether a
+// step's pixel is inside can only change once along the line, as both of its offsets from
+// the centre grow with the step).
+void Radius(const PixelSurface& s, EllipseRows& e, i64 dx, i64 dy, std::uint32_t pixel) {
+  if (dx == 0 && dy == 0) return;
+  const DigitalRay ray(FloorHalf(e.cx2()), FloorHalf(e.cy2()), dx, dy);
+  i64 lo = 0, hi = 0;
+  ray.OnSurface(s.width, s.height, lo, hi);
+  if (lo > hi) return;
+  const auto outside = [&](i64 k) { return !e.Row(ray.Y(k)).Has(ray.X(k)); };
+  const i64 reach = std::max(e.a2(), e.b2()) + 2;  // every step from here on is outside
+  hi = std::min(hi, DigitalRay::FirstTrue(0, reach, outside) - 1);
+  for (i64 k = lo; k <= hi; ++k) s.Row(static_cast<std::int32_t>(ray.Y(k)))[ray.X(k)] = pixel;
+  detail::CountRasterSteps(hi >= lo ? hi - lo + 1 : 0);
+}
+
+// Up to eight runs of pixels of one row, in order, disjoint: what a row of a sector is made
+// of (a row of the ellipse cut by one or two half-planes), and the sets derived from it.
+struct Runs {
+  std::array<Span, 8> run{};
+  int count = 0;
+
+  void Add(i64 lo, i64 hi) {
+    if (lo <= hi) run[static_cast<std::size_t>(count++)] = Span{lo, hi};
+  }
+  const Span* begin() const { return run.data(); }
+  const Span* end() const { return run.data() + count; }
+};
+
+Runs Intersection(const Runs& a, const Runs& b) {
+  Runs out;
+  for (const Span& p : a)
+    for (const Span& q : b) out.Add(std::max(p.lo, q.lo), std::min(p.hi, q.hi));
+  return out;
+}
+
+// Each run less its two end pixels: the pixels whose left and right neighbours are in the set.
+Runs Shrunk(const Runs& a) {
+  Runs out;
+  for (const Span& p : a) out.Add(p.lo + 1, p.hi - 1);
+  return out;
+}
+
+Runs Difference(const Runs& a, const Runs& b) {
+  Runs out;
+  for (const Span& p : a) {
+    i64 from = p.lo;
+    for (const Span& q : b) {
+      if (q.hi < from || q.lo > p.hi) continue;
+      out.Add(from, q.lo - 1);
+      from = q.hi + 1;
+    }
+    out.Add(from, p.hi);
+  }
+  return out;
+}
+
+// The pixels x of row y inside the ellipse and the sector, as runs: each side of the sector
+// is a half-plane, which cuts a row at one x found by exact division.
+class SectorRows {
+ public:
+  SectorRows(EllipseRows& e, const Sector& sector) : e_(e), sector_(sector) {}
+
+  Runs Row(i64 y) {
+    Runs span;
+    const Span row = e_.Row(y);
+    span.Add(row.lo, row.hi);
+    if (span.count == 0) return span;
+    const i128 py = 2 * static_cast<i128>(y) + 1 - e_.cy2();
+    const Sector& c = sector_;
+    Runs sides;
+    if (c.convex()) {
+      const Span a = AtLeast(c.uy(), c.ux() * py), b = AtLeast(-i128{c.vy()}, -c.vx() * py);
+      sides.Add(std::max(a.lo, b.lo), std::min(a.hi, b.hi));
+    } else {
+      // Everything but the open wedge from v to u.
+      const Span a = AtLeast(c.vy(), c.vx() * py + 1), b = AtLeast(-i128{c.uy()}, -c.ux() * py + 1);
+      const i64 lo = std::max(a.lo, b.lo), hi = std::min(a.hi, b.hi);
+      if (lo > hi) {
+        sides.Add(kFar.lo, kFar.hi);
+      } else {
+        sides.Add(kFar.lo, lo - 1);
+        sides.Add(hi + 1, kFar.hi);
+      }
+    }
+    return Intersection(span, sides);
+  }
+
+ private:
+  static constexpr Span kFar{-(i64{1} << 40), i64{1} << 40};  // beyond every ellipse
+
+  static i128 FloorDiv(i128 a, i128 b) {
+    const i128 q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+  }
+  static i64 Clamped(i128 v) {
+    return static_cast<i64>(std::clamp<i128>(v, 2 * i128{kFar.lo}, 2 * i128{kFar.hi}));
+  }
+
+  // The x whose pixel centre px = 2 x + 1 - cx2 has a px >= b.
+  Span AtLeast(i128 a, i128 b) const {
+    if (a == 0) return b <= 0 ? kFar : Span{};
+    if (a > 0) return Span{CeilHalf(Clamped(-FloorDiv(-b, a)) - 1 + e_.cx2()), kFar.hi};
+    return Span{kFar.lo, FloorHalf(Clamped(FloorDiv(b, a)) - 1 + e_.cx2())};
+  }
+
+  EllipseRows& e_;
+  const Sector& sector_;
+};
+
+// A sector: its pixels with a 4-neighbour outside it are the outline, the rest the
+// interior. Row by row as runs, so a row costs its runs, not its width.
+void SectorOfEllipse(const PixelSurface& s, EllipseRows& e, const Sector& sector, i64 y0,
+                     i64 y1, const Paint& p) {
+  SectorRows rows(e, sector);
+  Runs up = rows.Row(y0 - 1);
+  Runs cur = rows.Row(y0);
+  detail::CountRasterSteps(y1 - y0 + 1);
+  for (i64 y = y0; y <= y1; ++y) {
+    const Runs down = rows.Row(y + 1);
+    const Runs interior = Intersection(Intersection(Shrunk(cur), up), down);
+    if (p.pen)
+      for (const Span& r : Difference(cur, interior)) PutRun(s, y, r.lo, r.hi, p.pen_pixel);
+    if (p.brush)
+      for (const Span& r : interior) PutRun(s, y, r.lo, r.hi, p.brush_pixel);
     up = cur;
     cur = down;
   }

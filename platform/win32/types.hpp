@@ -125,6 +125,14 @@ inline constexpr std::int32_t NULL_PEN = 8;
 inline constexpr std::int32_t SYSTEM_FONT = 13;
 inline constexpr std::int32_t DEFAULT_GUI_FONT = 17;
 
+// GetObjectType
+inline constexpr DWORD OBJ_PEN = 1;
+inline constexpr DWORD OBJ_BRUSH = 2;
+inline constexpr DWORD OBJ_DC = 3;
+inline constexpr DWORD OBJ_FONT = 6;
+inline constexpr DWORD OBJ_BITMAP = 7;
+inline constexpr DWORD OBJ_MEMDC = 10;
+
 // CreatePen styles
 inline constexpr std::int32_t PS_SOLID = 0;
 inline constexpr std::int32_t PS_NULL = 5;

@@ -147,6 +147,13 @@ BOOL GetCursorPos(POINT* point);  // screen coordinates
 HCURSOR LoadCursorA(HINSTANCE instance, UINT cursor_id);
 HCURSOR SetCursor(HCURSOR cursor);
 
+// Beyond Win32: why the last CreateWindowExA on the program's thread returned 0, in words
+// for a user ("" when none has failed): kNoDisplay exactly when no X11 or Wayland display
+// could be reached, otherwise what went wrong (the window system's own words, where it
+// refused the window or its surface).
+inline constexpr const char kNoDisplay[] = "no usable X11 or Wayland display";
+const char* LastWindowError();
+
 void DragAcceptFiles(HWND hwnd, BOOL accept);  // shell32
 MMRESULT timeBeginPeriod(UINT period);         // winmm
 MMRESULT timeEndPeriod(UINT period);           // winmm

@@ -3,6 +3,13 @@
 #include "platform/win32/handles.hpp"
 
 namespace win32 {
+
+// A weak reference: a program or test built from the drawing half alone has no windowing
+// half, and then no backend, as if SetWindowBackend(nullptr) had been called.
+namespace detail {
+[[gnu::weak]] WindowBackend& SdlWindowBackend();
+}  // namespace detail
+
 namespace {
 WindowBackend* backend = nullptr;
 bool chosen = false;  // false: the SDL backend, taken on first use
@@ -14,7 +21,8 @@ void SetWindowBackend(WindowBackend* b) {
 }
 
 WindowBackend* CurrentWindowBackend() {
-  if (!chosen) SetWindowBackend(&detail::SdlWindowBackend());
+  if (!chosen) SetWindowBackend(&detail::SdlWindowBackend != nullptr ? &detail::SdlWindowBackend()
+                                                                     : nullptr);
   return backend;
 }
 

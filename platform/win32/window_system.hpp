@@ -112,6 +112,7 @@ class WindowSystem final : public WindowBackend {
   QueuedMessage last_key_down;
   HCURSOR cursor = 0;
   SDL_Cursor* arrow = nullptr;
+  std::string last_window_error;  // LastWindowError
 
  private:
   enum class Video { kUnknown, kUp, kNone };

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <strings.h>
+#include <utility>
 
+#include "platform/sdl_video/display_loss.hpp"
 #include "platform/sdl_video/sdl_video.hpp"
 #include "platform/win32/gdi.hpp"
 #include "platform/win32/window_system.hpp"
@@ -22,9 +25,6 @@ WindowBackend& SdlWindowBackend() { return WindowSystem::Get(); }
 bool WindowSystem::StartVideo() {
   if (video_ == Video::kUnknown) {
     const bool up = Sdl([] {
-      // Shared-memory XImages present a 640 x 640 frame about eight times faster than a
-      // texture through Mesa's software renderer (see bench/display_window_bench.cpp).
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       // A window of ours is an ordinary window: the screen saver may come on.
       SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
       return sdl_video::Start();
@@ -198,13 +198,27 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
   return ws.AddClass(*wc);
 }
 
+namespace {
+
+HWND RefuseWindow(std::string why) {
+  WindowSystem::Get().last_window_error = std::move(why);
+  return 0;
+}
+
+std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
 HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* window_name,
                      DWORD style, std::int32_t x, std::int32_t y, std::int32_t width,
                      std::int32_t height, HWND /*parent*/, HMENU /*menu*/,
                      HINSTANCE /*instance*/, void* /*param*/) {
   WindowSystem& ws = WindowSystem::Get();
+  ws.last_window_error.clear();
   const detail::WindowClass* cls = ws.FindClass(class_name);
-  if (cls == nullptr || !ws.StartVideo() || !ws.OnProgramThread()) return 0;
+  if (cls == nullptr) return RefuseWindow("no window class of that name");
+  if (!ws.StartVideo()) return RefuseWindow(kNoDisplay);
+  if (!ws.OnProgramThread()) return RefuseWindow("windows belong to the program's thread");
 
   // The outer size less the frame the metrics report: the client area.
   const std::int32_t client_w = std::max(1, ws.frame.ClientWidth(width));
@@ -216,7 +230,8 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
     return SDL_CreateWindow(window_name != nullptr ? window_name : "", x, y, client_w, client_h,
                             flags);
   });
-  if (sdl == nullptr) return 0;
+  if (sdl == nullptr) return RefuseWindow(Sdl([] { return SdlError("the window system refused the window"); }));
+  Sdl([&] { sdl_video::WatchDisplay(sdl); });
 
   auto record = std::make_unique<detail::Window>();
   record->sdl = sdl;
@@ -227,7 +242,7 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
   const HWND hwnd = CreateWindowHandle(record.get());
   if (hwnd == 0) {
     Sdl([&] { SDL_DestroyWindow(sdl); });
-    return 0;
+    return RefuseWindow("no handle left for the window");
   }
   record->hwnd = hwnd;
   ws.Adopt(std::move(record));
@@ -235,14 +250,20 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
 
   if (ws.Send(hwnd, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(hwnd);
-    return 0;
+    return RefuseWindow("the window procedure refused the window");
   }
   if ((style & WS_VISIBLE) != 0 && ws.Find(hwnd) != nullptr) {
     Sdl([&] { SDL_ShowWindow(sdl); });  // returns once the window is mapped
+    // A window that cannot show what is drawn into it would leave the user a blank.
+    if (Sdl([&] { return SDL_GetWindowSurface(sdl); }) == nullptr) {
+      std::string why = Sdl([] { return SdlError("the window has no surface to draw into"); });
+      DestroyWindow(hwnd);
+      return RefuseWindow(std::move(why));
+    }
     detail::EraseBackground(hwnd);
   }
   detail::Window* w = ws.Find(hwnd);
-  if (w == nullptr) return 0;  // destroyed by its own procedure
+  if (w == nullptr) return RefuseWindow("the window procedure destroyed the window");
   ws.LearnFrame(*w);
   int cw = 0, ch = 0, cx = 0, cy = 0;
   Sdl([&] {
@@ -251,8 +272,11 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
   });
   ws.ReportSize(hwnd, SIZE_RESTORED, cw, ch);
   ws.ReportMove(hwnd, cx, cy);
-  return ws.Find(hwnd) != nullptr ? hwnd : 0;
+  if (ws.Find(hwnd) == nullptr) return RefuseWindow("the window procedure destroyed the window");
+  return hwnd;
 }
+
+const char* LastWindowError() { return WindowSystem::Get().last_window_error.c_str(); }
 
 BOOL DestroyWindow(HWND hwnd) {
   WindowSystem& ws = WindowSystem::Get();

@@ -1,7 +1,10 @@
 // platform/win32 drawing half: handles, primitives and blits on memory surfaces.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/win32/gdi.hpp"
 
@@ -89,6 +92,116 @@ TEST(Win32Raster, WholePieDrawsOneRadiusWithThePen) {
   EXPECT_EQ(s.At(12, 20), 0x00FF00u);
   EXPECT_EQ(s.At(10, 20), 0x0000FFu);         // outline
   EXPECT_EQ(s.At(9, 20), 0u);                 // outside
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
+// The radius of a whole pie is the all-octant Bresenham line from the centre pixel toward
+// the first radial point, up to its first pixel outside the ellipse: walked here step by step
+// (the plain twin of the rasterizer's closed form), for radials all round ellipses on, across
+// and off the edges of the surface. The outline alone (radial point at the centre: no radius)
+// is drawn first; with the radius, the pen's pixels are the outline's and the walk's.
+TEST(Win32Raster, RadiusIsTheBresenhamLineUpToTheEllipseEdge) {
+  constexpr std::int32_t kW = 41, kH = 31;
+  struct Box {
+    std::int32_t l, t, r, b;
+  };
+  const Box boxes[] = {{4, 4, 36, 26}, {-30, 6, 20, 24}, {10, -40, 30, 20},
+                       {20, 2, 80, 28}, {-60, -50, 70, 60}, {14, 14, 16, 16}};
+  const auto inside = [](const Box& e, std::int64_t x, std::int64_t y) {
+    const std::int64_t a = e.r - e.l, b = e.b - e.t;
+    const std::int64_t dx = 2 * x + 1 - (e.l + e.r), dy = 2 * y + 1 - (e.t + e.b);
+    return dx * dx * b * b + dy * dy * a * a <= a * a * b * b;
+  };
+  for (const Box& e : boxes) {
+    const std::int32_t cx = (e.l + e.r) / 2, cy = (e.t + e.b) / 2;  // even sums: the centre
+    Surface outline(kW, kH, 0);
+    SelectObject(outline.dc, GetStockObject(NULL_BRUSH));
+    const HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+    SelectObject(outline.dc, pen);
+    Pie(outline.dc, e.l, e.t, e.r, e.b, cx, cy, cx, cy);
+    for (int step = 0; step < 64; ++step) {
+      const double angle = step * (2 * 3.141592653589793 / 64);
+      const std::int32_t px = cx + static_cast<std::int32_t>(std::lround(100 * std::cos(angle)));
+      const std::int32_t py = cy + static_cast<std::int32_t>(std::lround(100 * std::sin(angle)));
+      Surface s(kW, kH, 0);
+      SelectObject(s.dc, GetStockObject(NULL_BRUSH));
+      SelectObject(s.dc, pen);
+      Pie(s.dc, e.l, e.t, e.r, e.b, px, py, px, py);
+      std::vector<bool> expected(kW * kH);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) expected[y * kW + x] = outline.At(x, y) == 0x0000FFu;
+      const std::int64_t dx = 2 * px - (e.l + e.r), dy = 2 * py - (e.t + e.b);
+      const std::int64_t ax = std::llabs(dx), ay = std::llabs(dy);
+      const std::int64_t sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0), sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+      std::int64_t x = cx, y = cy, err = ax - ay;
+      while (inside(e, x, y)) {
+        if (x >= 0 && y >= 0 && x < kW && y < kH) expected[y * kW + x] = true;
+        const std::int64_t e2 = 2 * err;
+        if (e2 > -ay) err -= ay, x += sx;
+        if (e2 < ax) err += ax, y += sy;
+      }
+      int wrong = 0;
+      for (int yy = 0; yy < kH; ++yy)
+        for (int xx = 0; xx < kW; ++xx) wrong += (s.At(xx, yy) == 0x0000FFu) != expected[yy * kW + xx];
+      ASSERT_EQ(wrong, 0) << "box " << e.l << "," << e.t << "," << e.r << "," << e.b
+                          << " radial " << px << "," << py;
+    }
+    DeleteObject(pen);
+  }
+}
+
+// Sectors against their definition, pixel by pixel (the plain twin of the rasterizer's runs):
+// a pixel is in the sector when its centre is inside the ellipse and counterclockwise on the
+// screen from the first radial and clockwise from the second (for a sector over half a
+// turn: not strictly inside the rest); an outline pixel has a 4-neighbour outside. Boxes on,
+// across and off the surface, radial points near and far, chosen by a fixed generator.
+TEST(Win32Raster, SectorsFollowTheirDefinitionPixelByPixel) {
+  constexpr std::int32_t kW = 37, kH = 29;
+  using i64 = std::int64_t;
+  __extension__ typedef __int128 i128;
+  std::uint32_t state = 20261213;
+  const auto next = [&](std::int32_t lo, std::int32_t hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + static_cast<std::int32_t>((state >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  const HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+  const HBRUSH brush = CreateSolidBrush(0x00FF00);
+  for (int trial = 0; trial < 400; ++trial) {
+    const std::int32_t l = next(-40, 30), t = next(-40, 25);
+    const std::int32_t r = l + next(1, 80), b = t + next(1, 70);
+    const std::int32_t spread = trial % 4 == 0 ? 1000000000 : 60;
+    const std::int32_t x1 = next(-spread, spread), y1 = next(-spread, spread);
+    const std::int32_t x2 = next(-spread, spread), y2 = next(-spread, spread);
+    Surface s(kW, kH, 0);
+    SelectObject(s.dc, pen);
+    SelectObject(s.dc, brush);
+    Pie(s.dc, l, t, r, b, x1, y1, x2, y2);
+
+    const i64 cx2 = l + r, cy2 = t + b, a = r - l, bb = b - t;
+    const i64 ux = 2 * i64{x1} - cx2, uy = 2 * i64{y1} - cy2, vx = 2 * i64{x2} - cx2, vy = 2 * i64{y2} - cy2;
+    const auto m = [](i64 ax, i64 ay, i64 bx, i64 by) { return i128{ay} * bx - i128{ax} * by; };
+    const i128 uv = m(ux, uy, vx, vy), dot = i128{ux} * vx + i128{uy} * vy;
+    if ((ux == 0 && uy == 0) || (vx == 0 && vy == 0) || (uv == 0 && dot > 0)) continue;  // whole
+    const auto in = [&](i64 x, i64 y) {
+      const i64 px = 2 * x + 1 - cx2, py = 2 * y + 1 - cy2;
+      if (i128{px} * px * bb * bb + i128{py} * py * a * a > i128{a} * a * bb * bb) return false;
+      if (uv >= 0) return m(ux, uy, px, py) >= 0 && m(px, py, vx, vy) >= 0;
+      return !(m(vx, vy, px, py) > 0 && m(px, py, ux, uy) > 0);
+    };
+    int wrong = 0;
+    for (i64 y = 0; y < kH; ++y)
+      for (i64 x = 0; x < kW; ++x) {
+        COLORREF expected = 0;
+        if (in(x, y)) {
+          const bool edge = !in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1);
+          expected = edge ? 0x0000FF : 0x00FF00;
+        }
+        wrong += s.At(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) != expected;
+      }
+    ASSERT_EQ(wrong, 0) << "box " << l << "," << t << "," << r << "," << b << " radials " << x1
+                        << "," << y1 << " " << x2 << "," << y2;
+  }
   DeleteObject(pen);
   DeleteObject(brush);
 }
@@ -208,6 +321,21 @@ TEST(Win32Text, DefaultFontIsSixteenPixelsHighAndMeasuresDigits) {
   EXPECT_EQ(two.cx, 2 * one.cx);
   EXPECT_EQ(two.cy, 16);
   ReleaseDC(0, screen);
+}
+
+// A glyph is rasterised whole, so absurd sizes are taken as the largest the platform keeps.
+TEST(Win32Text, AbsurdFontSizesAreTakenAsTheLargestKept) {
+  Surface s(40, 20, 0);
+  for (const std::int32_t height : {100000, -2147483647 - 1}) {
+    const HFONT font = CreateFontA(height, -2147483647 - 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "");
+    SelectObject(s.dc, font);
+    TEXTMETRICA tm{};
+    ASSERT_EQ(GetTextMetricsA(s.dc, &tm), TRUE);
+    EXPECT_LE(tm.tmHeight, 2 * 1024) << height;
+    EXPECT_EQ(TextOutA(s.dc, 0, 0, "W", 1), TRUE);
+    SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+  }
 }
 
 TEST(Win32Text, OpaqueModeFillsTheCellAndTransparentModeDoesNot) {

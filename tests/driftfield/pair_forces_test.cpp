@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ Grid Build(const PairCase& c) {
   rnd::Generator random(99);
   Grid field;
   ForEachParticle([&](std::int32_t PIX, std::int32_t PIY) {
-    const double angle = random.NextUniform() * 6.283185307179586;
+    const double angle = random.NextUniform() * (2 * std::numbers::pi);
     const double radius = c.spread * random.NextUniform();
     field[PIX][PIY] = {radius * std::cos(angle), radius * std::sin(angle),
                        random.NextUniform() - 0.5, random.NextUniform() - 0.5};

@@ -69,7 +69,7 @@ void ReportWhetherTheWindowIsGone() {
 
 volatile double zero = 0.0;
 
-TEST(RunTimeError, ClosesTheWindowBeforeTheReport) {
+TEST(RunTimeError, ClosesTheWindowBeforeTheProcessEnds) {
   testing_support::TestDisplay();
   EXPECT_EXIT(
       {
@@ -84,7 +84,7 @@ TEST(RunTimeError, ClosesTheWindowBeforeTheReport) {
         zero = zero / zero;
         std::_Exit(0);
       },
-      ::testing::ExitedWithCode(207), "^window gone\nRuntime error 207 at");
+      ::testing::ExitedWithCode(207), "^Runtime error 207 at \\$[0-9A-F]{16}\n(.*\n)?window gone\n$");
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // Every run-time error path ends the process with the error number as exit code, the report
 // line "Runtime error N at $ADDRESS" first on stderr, and a stack trace that names the
 // function that failed.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +33,8 @@ volatile int int_zero = 0;
 volatile int big_int = std::numeric_limits<int>::max();
 volatile long wide = 70000;
 volatile int index_value = 11;
+int* volatile null_pointer = nullptr;
+volatile int no_depth_limit = std::numeric_limits<int>::max();
 
 __attribute__((noinline)) void NarrowOutOfRange() { rt::Narrow<std::uint16_t>(wide); }
 __attribute__((noinline)) void AddThatOverflows() { rt::Add<int>(big_int, 1); }
@@ -41,6 +48,20 @@ __attribute__((noinline)) void ZeroDividedByZero() { zero = zero / zero; }
 __attribute__((noinline)) void OneDividedByZero() { zero = one / zero; }
 __attribute__((noinline)) void OverflowingProduct() { zero = huge * huge; }
 __attribute__((noinline)) void IntegerDivisionByZero() { int_zero = big_int / int_zero; }
+__attribute__((noinline)) void WriteThroughNull() { *null_pointer = 1; }
+__attribute__((noinline)) int RecurseForEver(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  return depth < no_depth_limit ? RecurseForEver(depth + 1) + frame[0] : 0;
+}
+__attribute__((noinline)) void OverflowTheStack() { int_zero = RecurseForEver(0); }
+// A page of a mapping that lies beyond the end of its (empty) file: SIGBUS on access.
+__attribute__((noinline)) void ReadBeyondTheFile() {
+  const int fd = memfd_create("empty", 0);
+  auto* page = static_cast<volatile char*>(
+      mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, fd, 0));
+  int_zero = page[0];
+}
 
 struct FaultCase {
   const char* name;
@@ -61,6 +82,9 @@ const FaultCase kFaults[] = {
     {"divide_by_zero", OneDividedByZero, 200, "OneDividedByZero"},
     {"overflow", OverflowingProduct, 205, "OverflowingProduct"},
     {"integer_divide_by_zero", IntegerDivisionByZero, 200, "IntegerDivisionByZero"},
+    {"null_pointer_write", WriteThroughNull, 216, "WriteThroughNull"},
+    {"stack_overflow", OverflowTheStack, 216, "RecurseForEver"},
+    {"bus_error", ReadBeyondTheFile, 216, "ReadBeyondTheFile"},
 };
 
 class FaultReport : public ::testing::TestWithParam<FaultCase> {};
@@ -110,14 +134,15 @@ TEST(FpTraps, MaskedScopeRestoresTheTraps) {
 
 void SayHookRan() { std::fputs("hook ran\n", stderr); }
 
-TEST(ExitHooks, RunBeforeTheReport) {
+TEST(ExitHooks, RunAfterTheReportLineAndTraceBeforeTheProcessEnds) {
   EXPECT_EXIT(
       {
         rt::StartProgram();
         rt::AddExitHook(SayHookRan);
         NarrowOutOfRange();
       },
-      ::testing::ExitedWithCode(201), "^hook ran\nRuntime error 201 at");
+      ::testing::ExitedWithCode(201),
+      "^Runtime error 201 at \\$[0-9A-F]{16}\n.*NarrowOutOfRange.*\nhook ran\n$");
 }
 
 TEST(ExitHooks, RemovedHooksDoNotRun) {
@@ -128,6 +153,38 @@ TEST(ExitHooks, RemovedHooksDoNotRun) {
         NarrowOutOfRange();
       },
       ::testing::ExitedWithCode(201), "^Runtime error 201 at");
+}
+
+// Another thread holds stderr's lock for good: the report line still comes out (it does not
+// go through stdio) and the process still ends with the error's code; the trace, which
+// needs that lock, is given up when its time is over.
+TEST(FaultReport, EndsWithTheLineAndTheCodeWhileAnotherThreadHoldsALock) {
+  EXPECT_EXIT(
+      {
+        rt::StartProgram();
+        std::atomic<bool> locked{false};
+        std::thread([&] {
+          flockfile(stderr);
+          locked = true;
+          for (;;) pause();
+        }).detach();
+        while (!locked) std::this_thread::yield();
+        WriteThroughNull();
+      },
+      ::testing::ExitedWithCode(216), "^Runtime error 216 at \\$[0-9A-F]{16}\n");
+}
+
+// A fault inside an exit hook ends the report at once, with the first error's code.
+void FaultInHook() { WriteThroughNull(); }
+
+TEST(FaultReport, AFaultInsideAHookEndsWithTheFirstCode) {
+  EXPECT_EXIT(
+      {
+        rt::StartProgram();
+        rt::AddExitHook(FaultInHook);
+        NarrowOutOfRange();
+      },
+      ::testing::ExitedWithCode(201), "^Runtime error 201 at \\$[0-9A-F]{16}\n");
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+# The installed package: the shared libraries with their public headers, a CMake package
+# (find_package(gravity) gives gravity::display and gravity::graph) and pkg-config files.
+include(CMakePackageConfigHelpers)
+
+set(GRAVITY_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/gravity)
+
+set_target_properties(gravity_runtime PROPERTIES EXPORT_NAME runtime)
+set_target_properties(gravity_display PROPERTIES EXPORT_NAME display)
+set_target_properties(gravity_graph PROPERTIES EXPORT_NAME graph)
+install(TARGETS gravity_runtime gravity_display gravity_graph
+        EXPORT gravityTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(EXPORT gravityTargets NAMESPACE gravity:: DESTINATION ${GRAVITY_CMAKE_DIR})
+
+configure_package_config_file(cmake/gravityConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/gravityConfig.cmake
+  INSTALL_DESTINATION ${GRAVITY_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/gravityConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/gravityConfig.cmake
+              ${PROJECT_BINARY_DIR}/gravityConfigVersion.cmake
+        DESTINATION ${GRAVITY_CMAKE_DIR})
+
+# The .pc files find the prefix from where they lie, so the tree installs anywhere.
+file(RELATIVE_PATH GRAVITY_PC_TO_PREFIX
+     /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+foreach(library display graph)
+  configure_file(cmake/gravity-${library}.pc.in
+                 ${PROJECT_BINARY_DIR}/gravity-${library}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/gravity-${library}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
+
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gravity)

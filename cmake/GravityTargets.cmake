@@ -1,0 +1,61 @@
+# Helpers for the tree's own targets.
+
+# Flags that the libraries' exactness depends on, on their own targets, so that they hold
+# whatever flags an including project sets: no fast-math, no fused multiply-adds. The code
+# may go into a shared library: position-independent, and calls within the library bind
+# to the library's own functions, so they can be inlined.
+function(gravity_library_flags target)
+  target_compile_options(${target} PRIVATE
+    -fno-fast-math -ffp-contract=off -fno-math-errno -fno-semantic-interposition)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# A part of a library, compiled once: its objects go into the shared library, and a test
+# may link them alone. It sees every header of the tree; its users do not.
+function(gravity_library_part target)
+  add_library(${target} OBJECT ${ARGN})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  gravity_library_flags(${target})
+endfunction()
+
+# A shared library of the package: versioned, found beside the programs once installed.
+function(gravity_shared_library target output_name)
+  add_library(${target} SHARED ${ARGN})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  gravity_library_flags(${target})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${output_name}
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    INSTALL_RPATH "$ORIGIN")
+endfunction()
+
+# The headers a user of `target` includes, as paths from the tree's root (the include
+# lines are the same in the tree and installed). Only these are on the target's public
+# include path: in the build tree, through links in <build>/include.
+function(gravity_public_headers target)
+  set(staged_root ${PROJECT_BINARY_DIR}/include)
+  foreach(header IN LISTS ARGN)
+    get_filename_component(folder ${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${staged_root}/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${staged_root}/${header} SYMBOLIC)
+    install(FILES ${PROJECT_SOURCE_DIR}/${header}
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
+  endforeach()
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${staged_root}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+endfunction()
+
+# Headers of the tree's own that are not installed, for in-tree code (programs, tests).
+add_library(gravity_internal_headers INTERFACE)
+target_include_directories(gravity_internal_headers INTERFACE ${PROJECT_SOURCE_DIR})
+
+# A program of the tree: built into <build>/bin, installed into <prefix>/bin, and one that
+# `make run PROGRAM=<name>` starts (the Makefile finds it by this call).
+function(gravity_add_program name)
+  add_executable(${name} ${ARGN})
+  install(TARGETS ${name})
+endfunction()

@@ -1,0 +1,117 @@
+#include "platform/sdl_video/display_loss.hpp"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+struct wl_display;
+
+namespace sdl_video {
+namespace {
+
+using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+using XIoErrorHandlerFn = int (*)(Display*);
+using XSetErrorHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn);
+using XSetIoErrorHandlerFn = XIoErrorHandlerFn (*)(XIoErrorHandlerFn);
+using XGetErrorTextFn = int (*)(Display*, int, char*, int);
+using WlDisplayGetErrorFn = int (*)(wl_display*);
+
+std::atomic<Display*> x_display{nullptr};
+std::atomic<XErrorHandlerFn> earlier_error_handler{nullptr};
+std::atomic<XGetErrorTextFn> x_get_error_text{nullptr};
+std::atomic<wl_display*> wayland_display{nullptr};
+std::atomic<WlDisplayGetErrorFn> wl_display_get_error{nullptr};
+thread_local bool in_earlier_handler = false;
+
+// A function of a library SDL has already loaded; nullptr when it has not.
+void* LoadedFunction(const char* library, const char* name) {
+  void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+  if (handle == nullptr) return nullptr;
+  void* function = dlsym(handle, name);
+  dlclose(handle);  // SDL keeps the library loaded
+  return function;
+}
+
+void WriteAll(const char* text, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(STDERR_FILENO, text, length);
+    if (n <= 0) return;
+    text += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+int OnXConnectionBroken(Display*) { EndOnDisplayLoss(); }
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (display != x_display.load()) {
+    const XErrorHandlerFn earlier = earlier_error_handler.load();
+    if (earlier == nullptr || in_earlier_handler) return 0;
+    in_earlier_handler = true;  // it may be SDL's, which hands on to whatever was before it
+    const int result = earlier(display, error);
+    in_earlier_handler = false;
+    return result;
+  }
+  char reason[128] = "unknown";
+  if (const XGetErrorTextFn text = x_get_error_text.load())
+    text(display, error->error_code, reason, sizeof reason);
+  char line[256];
+  const int n = std::snprintf(line, sizeof line,
+                              "Error: the display connection failed: the X server refused a "
+                              "request for the window (%s)\n",
+                              reason);
+  WriteAll(line, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof line - 1) : 0);
+  _exit(1);
+}
+
+void WatchX11(Display* display) {
+  x_display.store(display);
+  const auto set_io = reinterpret_cast<XSetIoErrorHandlerFn>(
+      LoadedFunction("libX11.so.6", "XSetIOErrorHandler"));
+  const auto set_error = reinterpret_cast<XSetErrorHandlerFn>(
+      LoadedFunction("libX11.so.6", "XSetErrorHandler"));
+  x_get_error_text.store(
+      reinterpret_cast<XGetErrorTextFn>(LoadedFunction("libX11.so.6", "XGetErrorText")));
+  if (set_io != nullptr) set_io(OnXConnectionBroken);
+  if (set_error != nullptr) {
+    const XErrorHandlerFn earlier = set_error(OnXError);
+    if (earlier != OnXError) earlier_error_handler.store(earlier);
+  }
+}
+
+void WatchWayland(wl_display* display) {
+  wayland_display.store(display);
+  wl_display_get_error.store(reinterpret_cast<WlDisplayGetErrorFn>(
+      LoadedFunction("libwayland-client.so.0", "wl_display_get_error")));
+}
+
+}  // namespace
+
+void WatchDisplay(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return;
+  if (info.subsystem == SDL_SYSWM_X11) WatchX11(info.info.x11.display);
+  if (info.subsystem == SDL_SYSWM_WAYLAND) WatchWayland(info.info.wl.display);
+}
+
+void EndIfDisplayLost() {
+  wl_display* display = wayland_display.load();
+  const WlDisplayGetErrorFn get_error = wl_display_get_error.load();
+  if (display != nullptr && get_error != nullptr && get_error(display) != 0) EndOnDisplayLoss();
+}
+
+void EndOnDisplayLoss() {
+  static constexpr char kMessage[] = "Error: the display connection was lost\n";
+  WriteAll(kMessage, sizeof kMessage - 1);
+  _exit(1);
+}
+
+}  // namespace sdl_video
