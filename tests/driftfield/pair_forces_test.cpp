@@ -6,6 +6,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,52 @@ TEST(DriftfieldPairForces, EveryKernelOnOneAndTwoThreadsMatchesThePairLoopBitFor
     }
   }
   EXPECT_EQ(std::memcmp(&plain[0][1], &plain[0][0], sizeof(PT)), 0) << "still coincident";
+}
+
+driftfield::FieldLanes LanesOf(const Grid& field) {
+  driftfield::FieldLanes lanes;
+  int n = 0;
+  ForEachParticle([&](std::int32_t PIX, std::int32_t PIY) {
+    const PT& p = field[PIX][PIY];
+    lanes.px[n] = p.PX, lanes.py[n] = p.PY, lanes.vx[n] = p.VX, lanes.vy[n] = p.VY;
+    ++n;
+  });
+  return lanes;
+}
+
+bool SameVelocities(const driftfield::FieldLanes& a, const driftfield::FieldLanes& b) {
+  return std::memcmp(a.vx, b.vx, sizeof a.vx) == 0 && std::memcmp(a.vy, b.vy, sizeof a.vy) == 0;
+}
+
+// The two ways a pass on two threads can go: the second thread takes the high share before
+// the low share needs its first cross row, or it has not come by then and the low share's
+// thread does the whole pass. Both must give the bits of the pass on one thread.
+TEST(DriftfieldPairForces, EitherThreadMayTakeTheHighShareWithTheSameBits) {
+  const Grid field = SeededFieldWithCoincidentParticles();
+  for (const auto& form : driftfield::SupportedPairForms()) {
+    SCOPED_TRACE(form.name);
+    driftfield::FieldLanes whole = LanesOf(field);
+    form.function(whole, {});
+    const int split = driftfield::SplitBlock(form.lanes);
+    std::vector<double> terms(static_cast<std::size_t>(driftfield::CrossDoubles(form.lanes, split)));
+
+    for (bool helper_takes_it : {true, false}) {
+      SCOPED_TRACE(helper_takes_it ? "helper took it" : "low share's thread did it all");
+      driftfield::FieldLanes lanes = LanesOf(field);
+      driftfield::CrossRows cross;
+      cross.terms = terms.data();
+      cross.high_open = true;
+      std::thread helper;
+      if (helper_takes_it) {
+        ASSERT_TRUE(driftfield::TakeHighShare(cross));
+        helper = std::thread([&] { form.function(lanes, {driftfield::PairPart::kHigh, split, &cross}); });
+      }
+      form.function(lanes, {driftfield::PairPart::kLow, split, &cross});
+      if (helper.joinable()) helper.join();
+      EXPECT_EQ(cross.taken_by_low, !helper_takes_it);
+      EXPECT_TRUE(SameVelocities(lanes, whole));
+    }
+  }
 }
 
 TEST(DriftfieldPairForces, TheDefaultIsTheWidestKernelTheCpuRuns) {

@@ -1,11 +1,11 @@
 // Every lane form of tribody's run must leave the very same bits in P and the very same
 // pixels as the plain steps, over a long run that includes the close encounter that flings
 // body 1 out, and on starts where points share pixels.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,8 +19,10 @@ using tribody::P;
 using Bodies = rt::CheckedArray<tribody::Point, 1, tribody::N>;
 
 // The surface: every pixel ever handed over, with its last colour.
-std::map<std::pair<std::int16_t, std::int16_t>, std::uint16_t> surface;
-void Put(std::int16_t x, std::int16_t y, std::uint16_t colour) { surface[{x, y}] = colour; }
+std::unordered_map<std::uint32_t, std::uint16_t> surface;
+void Put(std::int16_t x, std::int16_t y, std::uint16_t colour) {
+  surface[static_cast<std::uint16_t>(x) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16] = colour;
+}
 
 struct Form {
   std::string name;
@@ -76,12 +78,13 @@ struct PlotCase {
   const char* name;
   Bodies start;
   std::vector<std::int32_t> chunks;
+  bool body_1_ends_beyond_16_bits = false;
 };
 
 std::vector<PlotCase> PlotCases() {
   tribody::Init();
   return {
-      {"the program's run, through the close encounter", P, {1, 999, 300'000, 2'700'000, 4'000'000}},
+      {"the program's run, through the close encounter and out", P, {1, 999, 2'000'000, 5'000'000}, true},
       // Bodies 1 and 2 start a fraction of a pixel apart and swing round each other; the
       // centre of mass starts on body 3's pixel.
       {"points sharing pixels",
@@ -92,7 +95,7 @@ std::vector<PlotCase> PlotCases() {
       {"every point off any surface",
        Start({.M = 1, .S = {-1e6, 0}, .V = {}, .A = {}}, {.M = 1, .S = {1e6, 0}, .V = {}, .A = {}},
              {.M = 1, .S = {5e4, 4e4}, .V = {}, .A = {}}),
-       {1, 10}},
+       {1, 10}, true},
   };
 }
 
@@ -100,6 +103,9 @@ TEST(TribodyRun, EveryFormPlotsThePlainStepsPixels) {
   for (const PlotCase& c : PlotCases()) {
     const auto plain = Surfaces(c.start, tribody::RunPlain, c.chunks);
     const Bodies plain_end = P;
+    if (c.body_1_ends_beyond_16_bits) {
+      EXPECT_GT(std::abs(P[1].S.X) + std::abs(P[1].S.Y), 32768.0);
+    }
     for (const Form& form : LaneForms()) {
       SCOPED_TRACE(std::string(c.name) + ", " + form.name);
       EXPECT_EQ(Surfaces(c.start, form.run, c.chunks), plain);
