@@ -108,7 +108,10 @@ struct Points {
 struct Masses {
   V2 of[3];  // each body's mass, in both lanes
   double total;
-  V2 reciprocal = V2{1 / total, 1 / total};
+  // A total too small for its reciprocal to be finite (0 included) is divided by every step,
+  // so that any trap comes where the plain step has it.
+  bool divide_always = !(total > 0x1p-1000 || total < -0x1p-1000);
+  V2 reciprocal = divide_always ? V2{} : V2{1 / total, 1 / total};
 };
 
 inline double TotalMass(const Point* p) {
@@ -143,7 +146,7 @@ inline Points PointsOf(const State& b, const Masses& masses) {
   V2 centre = e * masses.reciprocal;
   V4 x = RoundHalfEven(V4{b.sx[0], b.sx[1], b.sx[2], centre[0]});
   V4 y = RoundHalfEven(V4{b.sy[0], b.sy[1], b.sy[2], centre[1]});
-  if (!RoundsAlike(centre, V2{x[3], y[3]})) {
+  if (masses.divide_always || !RoundsAlike(centre, V2{x[3], y[3]})) {
     centre = e / V2{masses.total, masses.total};
     x = RoundHalfEven(V4{x[0], x[1], x[2], centre[0]});
     y = RoundHalfEven(V4{y[0], y[1], y[2], centre[1]});
@@ -224,7 +227,7 @@ void Steps(std::int32_t steps, PixelSink* put) {
         hold = PlotAll(points, put);
         last = points;
       }
-      cells = CellsOf(points, hold);
+      cells = CellsOf(points, hold && !masses.divide_always);
     }
   }
   b.StoreTo(p);

@@ -114,6 +114,25 @@ TEST(TribodyRun, EveryFormPlotsThePlainStepsPixels) {
   }
 }
 
+// Masses 2, -2 and 0: the centre of mass divides by zero on the first step's plot, in the
+// plain steps and in every form alike (the traps are on in the test binary).
+TEST(TribodyRun, ACentreOfMassOverNoMassIsDivisionByZeroInEveryForm) {
+  const Bodies start = Start({.M = 2, .S = {100, 100}, .V = {}, .A = {}},
+                             {.M = -2, .S = {300, 150}, .V = {}, .A = {}},
+                             {.M = 0, .S = {200, 300}, .V = {}, .A = {}});
+  std::vector<Form> forms = LaneForms();
+  forms.insert(forms.begin(), {"plain", tribody::RunPlain});
+  for (const Form& form : forms) {
+    EXPECT_EXIT(
+        {
+          P = start;
+          form.run(5, Put);
+        },
+        ::testing::ExitedWithCode(200), "^Runtime error 200 at")
+        << form.name;
+  }
+}
+
 TEST(TribodyRun, TheWidestFormIsTheFirst) {
   const auto forms = tribody::SupportedRunForms();
   ASSERT_FALSE(forms.empty());
