@@ -9,7 +9,7 @@ JOBS    ?= $(shell nproc)
 
 # The programs: every gravity_add_program(<name> ...) in the tree's CMakeLists.txt files.
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
-              xargs sed -n 's/^gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
+              xargs sed -n 's/^ *gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
 .PHONY: run build test test-plain bench clean
 

@@ -1,5 +1,5 @@
 // One frame of the swarm program composed in the back buffer, next to a plain fill of the
-// same 640 x 640 buffer. The target: frame <= 2 x fill.
+// same 640 x 640 buffer: composing a frame should cost at most twice the fill.
 //
 //   Clear of 640 x 640 (a new brush), 256 Circle calls of radius 10 (each deletes and makes
 //   a pen and a brush, as the library does), one DrawTextXY of a three-digit number.

@@ -1,9 +1,13 @@
 // driftfield's step, GoNext with its 1,764 pixel calls into an open Graph window: pass 1 as
-// the plain pair loop against the SIMD kernels (the widest is what the program uses). Every
-// iteration runs the same steps from the same seeded field. Run under an X server (make bench).
+// the plain pair loop against the SIMD kernels on one thread and on two (the widest on two is
+// what the program runs on a machine with two processors). Every iteration runs the same
+// steps from the same seeded field. Run under an X server (make bench).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "driftfield/pair_forces.hpp"
 #include "driftfield/step.hpp"
@@ -11,6 +15,7 @@
 
 namespace {
 
+using driftfield::Grid;
 constexpr int kStepsPerIteration = 20;
 
 bool WindowOpen() {
@@ -23,46 +28,88 @@ bool WindowOpen() {
   return open;
 }
 
-void RunSteps(benchmark::State& state, void (*pair_forces)(driftfield::Grid&)) {
-  if (!WindowOpen()) {
-    state.SkipWithError("no graphics window (run under an X server)");
-    return;
-  }
+Grid SeededField() {
   rnd::Generator random(1234);
-  driftfield::Grid start;
-  driftfield::InitPoint(start, random);
-  driftfield::Grid field;
+  Grid field;
+  driftfield::InitPoint(field, random);
+  return field;
+}
+
+void Steps(Grid& field, const std::function<void(Grid&)>& pair_forces) {
+  for (int i = 0; i < kStepsPerIteration; ++i) driftfield::GoNext(field, graph::PutPixel, pair_forces);
+}
+
+auto WithForm(std::size_t k, int threads) {
+  return [k, threads](Grid& field) {
+    driftfield::ApplyPairForcesWith(field, driftfield::SupportedPairForms()[k], threads);
+  };
+}
+
+void BM_GoNextPlainPairLoop(benchmark::State& state) {
+  if (!WindowOpen()) return state.SkipWithError("no graphics window (run under an X server)");
+  const Grid start = SeededField();
+  Grid field;
   for (auto _ : state) {
     field = start;
-    for (int i = 0; i < kStepsPerIteration; ++i) driftfield::GoNext(field, graph::PutPixel, pair_forces);
+    Steps(field, driftfield::ApplyPairForcesPlain);
     benchmark::DoNotOptimize(field);
   }
   state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
 }
-
-void BM_GoNextPlainPairLoop(benchmark::State& state) {
-  RunSteps(state, driftfield::ApplyPairForcesPlain);
-}
 BENCHMARK(BM_GoNextPlainPairLoop)->Unit(benchmark::kMillisecond);
 
-void BM_GoNext(benchmark::State& state) {
-  RunSteps(state, driftfield::ApplyPairForces);
-  state.SetLabel(driftfield::SupportedPairKernels().front().name);
-}
-BENCHMARK(BM_GoNext)->Unit(benchmark::kMillisecond);
-
-// Each kernel the CPU can run, by its place in SupportedPairKernels (widest first).
+// Args: the form's place in SupportedPairForms (widest first), threads.
 void BM_GoNextKernel(benchmark::State& state) {
-  const auto kernels = driftfield::SupportedPairKernels();
+  if (!WindowOpen()) return state.SkipWithError("no graphics window (run under an X server)");
+  const auto forms = driftfield::SupportedPairForms();
   const auto k = static_cast<std::size_t>(state.range(0));
-  if (k >= kernels.size()) {
-    state.SkipWithError("kernel not supported on this CPU");
-    return;
+  const int threads = static_cast<int>(state.range(1));
+  if (k >= forms.size()) return state.SkipWithError("kernel not supported on this CPU");
+  const Grid start = SeededField();
+  Grid field;
+  for (auto _ : state) {
+    field = start;
+    Steps(field, WithForm(k, threads));
+    benchmark::DoNotOptimize(field);
   }
-  RunSteps(state, kernels[k].apply);
-  state.SetLabel(kernels[k].name);
+  state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
+  state.SetLabel(std::string(forms[k].name) + ", " + std::to_string(threads) + " thread(s)");
 }
-BENCHMARK(BM_GoNextKernel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoNextKernel)->ArgsProduct({{0, 1, 2}, {1, 2}})->Unit(benchmark::kMillisecond);
+
+// Side by side: every iteration runs the same steps with the plain pair loop, the widest
+// kernel on one thread and on two, in turn, so a busy machine slows all three alike.
+// Counters: the plain loop's time over each kernel run's.
+void BM_GoNext_SideBySide(benchmark::State& state) {
+  if (!WindowOpen()) return state.SkipWithError("no graphics window (run under an X server)");
+  using Clock = std::chrono::steady_clock;
+  const Grid start = SeededField();
+  Grid field;
+  Clock::duration plain{}, one{}, two{};
+  auto timed = [&](Clock::duration& total, const std::function<void(Grid&)>& pair_forces) {
+    field = start;
+    const auto t0 = Clock::now();
+    Steps(field, pair_forces);
+    total += Clock::now() - t0;
+    benchmark::DoNotOptimize(field);
+  };
+  for (auto _ : state) {
+    timed(plain, driftfield::ApplyPairForcesPlain);
+    timed(one, WithForm(0, 1));
+    timed(two, WithForm(0, 2));
+  }
+  const auto per_step_us = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() /
+           static_cast<double>(state.iterations() * kStepsPerIteration);
+  };
+  state.counters["plain_us"] = per_step_us(plain);
+  state.counters["one_us"] = per_step_us(one);
+  state.counters["two_us"] = per_step_us(two);
+  state.counters["plain/one"] = per_step_us(plain) / per_step_us(one);
+  state.counters["plain/two"] = per_step_us(plain) / per_step_us(two);
+  state.SetLabel(driftfield::SupportedPairForms().front().name);
+}
+BENCHMARK(BM_GoNext_SideBySide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 //                   from a centre a billion pixels to the left
 //   far_circle      a one-colour disc of radius 1000000300 from the same centre
 //   far_two_colour  the same disc with outline and fill of different colours (with a radius)
+//   far_below       a one-colour disc of radius 999999800 whose centre lies a billion pixels
+//                   below the surface
 //   off_surface     a disc of radius 100000000 whose box lies wholly off the surface
 //   far_sector      a thin sector of the far ellipse
 //   near_*          the same kinds of call on the surface, for scale
@@ -43,6 +45,9 @@ void BM_far_two_colour(benchmark::State& state) {
     Ellipse(_PMAIN, -1000000000, 240, 1000000300, 1000000300, 0, TWO_PI, RED, BLUE);
   });
 }
+void BM_far_below(benchmark::State& state) {
+  Run(state, [] { Circle(320, 1000000000, 999999800, WHITE); });
+}
 void BM_off_surface(benchmark::State& state) {
   Run(state, [] {
     Ellipse(_PMAIN, 2000000000, -2000000000, 100000000, 100000000, 0, TWO_PI, RED, BLUE);
@@ -64,6 +69,7 @@ void BM_near_sector(benchmark::State& state) {
 BENCHMARK(BM_far_ellipse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_far_circle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_far_two_colour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_far_below)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_off_surface)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_far_sector)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_near_ellipse)->Unit(benchmark::kMicrosecond);

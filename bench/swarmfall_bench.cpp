@@ -15,19 +15,21 @@ void BM_SwarmSubStepReference(benchmark::State& state) {
 }
 BENCHMARK(BM_SwarmSubStepReference)->Unit(benchmark::kMicrosecond);
 
-// Arg: doubles per register (2 SSE2, 4 AVX2, 8 AVX-512).
+// Arg: the form's place in SupportedPullForms (widest first).
 void BM_SwarmSubStepInLanes(benchmark::State& state) {
-  const int lanes = static_cast<int>(state.range(0));
-  if (!swarmfall::CanRunLanes(lanes)) {
-    state.SkipWithError("this CPU lacks that width");
+  const auto forms = swarmfall::SupportedPullForms();
+  const auto k = static_cast<std::size_t>(state.range(0));
+  if (k >= forms.size()) {
+    state.SkipWithError("this CPU lacks that form");
     return;
   }
   swarmfall::InitPl(1);
-  for (auto _ : state) swarmfall::SubStepInLanes(lanes);
+  for (auto _ : state) swarmfall::SubStepWith(forms[k].function);
   benchmark::DoNotOptimize(swarmfall::PL[0].P.X);
   state.SetItemsProcessed(state.iterations() * swarmfall::MAXP * (swarmfall::MAXP - 1));
+  state.SetLabel(forms[k].name);
 }
-BENCHMARK(BM_SwarmSubStepInLanes)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwarmSubStepInLanes)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // What the program runs: the widest lanes the CPU has.
 void BM_SwarmSubStep(benchmark::State& state) {
@@ -35,7 +37,7 @@ void BM_SwarmSubStep(benchmark::State& state) {
   for (auto _ : state) swarmfall::SubStep();
   benchmark::DoNotOptimize(swarmfall::PL[0].P.X);
   state.SetItemsProcessed(state.iterations() * swarmfall::MAXP * (swarmfall::MAXP - 1));
-  state.SetLabel(std::to_string(swarmfall::SimdLanes()) + " lanes");
+  state.SetLabel(swarmfall::SupportedPullForms().front().name);
 }
 BENCHMARK(BM_SwarmSubStep)->Unit(benchmark::kMicrosecond);
 

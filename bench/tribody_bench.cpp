@@ -1,53 +1,56 @@
-// tribody's step with its four pixels into an open Graph window, against the same step with
-// plotting removed. Run under an X server (make bench).
+// tribody's steps: every form of the run against the plain steps, without plotting and with
+// the four pixels of every step into an open Graph window. Run under an X server (make bench).
 #include <benchmark/benchmark.h>
 
 #include "graph/graph.hpp"
-#include "tribody/step_lanes.hpp"
-#include "tribody/screen.hpp"
+#include "tribody/run_kernels.hpp"
 #include "tribody/simulation.hpp"
 
 namespace {
 
 constexpr int kStepsPerIteration = 100'000;
 
-template <void (*Advance)()>
-void BM_TribodyStepsWithoutPlotting(benchmark::State& state) {
+bool WindowOpen() {
+  static const bool open = [] {
+    std::int16_t driver = graph::kDetect;
+    std::int16_t mode = 0;
+    graph::InitGraph(driver, mode, "");
+    return graph::GraphResult() == graph::kGrOk;
+  }();
+  return open;
+}
+
+// Arg 0: the plain steps; k > 0: form k - 1 of SupportedRunForms (widest first).
+void Steps(benchmark::State& state, tribody::PixelSink* put) {
+  const auto forms = tribody::SupportedRunForms();
+  const auto k = static_cast<std::size_t>(state.range(0));
+  if (k > forms.size()) return state.SkipWithError("this CPU lacks that form");
+  tribody::RunKernel* run = k == 0 ? tribody::RunPlain : forms[k - 1].function;
   tribody::Init();
   for (auto _ : state) {
-    for (int i = 0; i < kStepsPerIteration; ++i) Advance();
-    benchmark::DoNotOptimize(tribody::CentreOfMass());
+    run(kStepsPerIteration, put);
+    benchmark::DoNotOptimize(tribody::P);
   }
   state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
+  state.SetLabel(k == 0 ? "plain" : forms[k - 1].name);
 }
-BENCHMARK(BM_TribodyStepsWithoutPlotting<tribody::AdvancePlain>)
-    ->Name("BM_TribodyStepsWithoutPlotting/plain")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TribodyStepsWithoutPlotting<tribody::AdvanceSse2>)
-    ->Name("BM_TribodyStepsWithoutPlotting/sse2")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TribodyStepsWithoutPlotting<tribody::Advance>)
-    ->Name("BM_TribodyStepsWithoutPlotting/chosen")
-    ->Unit(benchmark::kMillisecond);
+
+void BM_TribodyStepsWithoutPlotting(benchmark::State& state) { Steps(state, nullptr); }
+BENCHMARK(BM_TribodyStepsWithoutPlotting)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_TribodyStepsPlotted(benchmark::State& state) {
-  std::int16_t driver = graph::kDetect;
-  std::int16_t mode = 0;
-  graph::InitGraph(driver, mode, "");
-  if (graph::GraphResult() != graph::kGrOk) {
-    state.SkipWithError("no graphics window (run under an X server)");
-    return;
-  }
-  tribody::Init();
-  auto plot = [](double X, double Y, std::int16_t C) { tribody::Display(X, Y, C, graph::PutPixel); };
-  for (auto _ : state) {
-    for (int i = 0; i < kStepsPerIteration; ++i) tribody::Step(plot);
-  }
-  state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
-  graph::CloseGraph();
+  if (!WindowOpen()) return state.SkipWithError("no graphics window (run under an X server)");
+  Steps(state, graph::PutPixel);
 }
-BENCHMARK(BM_TribodyStepsPlotted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TribodyStepsPlotted)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (WindowOpen()) graph::CloseGraph();
+  return 0;
+}

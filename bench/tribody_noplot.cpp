@@ -7,12 +7,13 @@
 #include <string>
 
 #include "runtime/program.hpp"
+#include "tribody/run_kernels.hpp"
 #include "tribody/simulation.hpp"
 
 int main() {
   rt::StartProgram();
   tribody::Init();
-  for (std::int32_t I = 1; I <= tribody::kSteps; ++I) NOPLOT_ADVANCE();
+  NOPLOT_RUN(tribody::kSteps, nullptr);
   volatile double keep = tribody::CentreOfMass().X;
   (void)keep;
   std::string line;

@@ -31,6 +31,7 @@ macro(gravity_find_library_dependencies)
   gravity_require_module(FREETYPE freetype2)
   gravity_require_module(FONTCONFIG fontconfig)
   gravity_require_module(LIBDW libdw)
+  gravity_require_module(XLIB x11)  # the display-loss handling reads Xlib's header
   find_path(GRAVITY_BACKWARD_INCLUDE_DIR backward.hpp)
   if(NOT GRAVITY_BACKWARD_INCLUDE_DIR)
     gravity_missing_dependency(header:backward.hpp)

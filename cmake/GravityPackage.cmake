@@ -4,9 +4,6 @@ include(CMakePackageConfigHelpers)
 
 set(GRAVITY_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/gravity)
 
-set_target_properties(gravity_runtime PROPERTIES EXPORT_NAME runtime)
-set_target_properties(gravity_display PROPERTIES EXPORT_NAME display)
-set_target_properties(gravity_graph PROPERTIES EXPORT_NAME graph)
 install(TARGETS gravity_runtime gravity_display gravity_graph
         EXPORT gravityTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -24,6 +21,7 @@ install(FILES ${PROJECT_BINARY_DIR}/gravityConfig.cmake
 # The .pc files find the prefix from where they lie, so the tree installs anywhere.
 file(RELATIVE_PATH GRAVITY_PC_TO_PREFIX
      /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" GRAVITY_PC_TO_PREFIX "${GRAVITY_PC_TO_PREFIX}")
 foreach(library display graph)
   configure_file(cmake/gravity-${library}.pc.in
                  ${PROJECT_BINARY_DIR}/gravity-${library}.pc @ONLY)

@@ -19,23 +19,45 @@ function(gravity_library_part target)
   gravity_library_flags(${target})
 endfunction()
 
-# A shared library of the package: versioned, found beside the programs once installed.
-function(gravity_shared_library target output_name)
-  add_library(${target} SHARED ${ARGN})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_features(${target} PUBLIC cxx_std_20)
-  gravity_library_flags(${target})
-  set_target_properties(${target} PROPERTIES
+# A library of the package, `gravity::<name>`, made of the given parts (OBJECT
+# libraries) and the public dependencies after DEPENDS (other package libraries), twice:
+#   gravity_<name>          the shared library that is installed (lib<output_name>.so.0)
+#   gravity_<name>_in_tree  the same objects linked straight into each program, for the
+#                           tree's own programs, tests and benchmarks (gravity::<name> in
+#                           the tree): a call from a program into the library is a direct
+#                           call, as tribody's 400 million PutPixel calls a run need.
+function(gravity_package_library name output_name)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PARTS;DEPENDS")
+  set(shared gravity_${name})
+  set(in_tree gravity_${name}_in_tree)
+
+  add_library(${shared} SHARED)
+  target_compile_features(${shared} PUBLIC cxx_std_20)
+  target_link_libraries(${shared} PRIVATE ${arg_PARTS})
+  set_target_properties(${shared} PROPERTIES
     OUTPUT_NAME ${output_name}
+    EXPORT_NAME ${name}
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}
     INSTALL_RPATH "$ORIGIN")
+
+  add_library(${in_tree} INTERFACE)
+  target_compile_features(${in_tree} INTERFACE cxx_std_20)
+  foreach(part IN LISTS arg_PARTS)
+    target_link_libraries(${in_tree} INTERFACE ${part} $<TARGET_OBJECTS:${part}>)
+  endforeach()
+  add_library(gravity::${name} ALIAS ${in_tree})
+
+  foreach(dependency IN LISTS arg_DEPENDS)
+    target_link_libraries(${shared} PUBLIC gravity_${dependency})
+    target_link_libraries(${in_tree} INTERFACE gravity_${dependency}_in_tree)
+  endforeach()
 endfunction()
 
-# The headers a user of `target` includes, as paths from the tree's root (the include
-# lines are the same in the tree and installed). Only these are on the target's public
-# include path: in the build tree, through links in <build>/include.
-function(gravity_public_headers target)
+# The headers a user of gravity::<name> includes, as paths from the tree's root (the
+# include lines are the same in the tree and installed). Only these are on the library's
+# public include path: in the build tree, through links in <build>/include.
+function(gravity_public_headers name)
   set(staged_root ${PROJECT_BINARY_DIR}/include)
   foreach(header IN LISTS ARGN)
     get_filename_component(folder ${header} DIRECTORY)
@@ -44,9 +66,10 @@ function(gravity_public_headers target)
     install(FILES ${PROJECT_SOURCE_DIR}/${header}
             DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
   endforeach()
-  target_include_directories(${target} PUBLIC
+  target_include_directories(gravity_${name} PUBLIC
     $<BUILD_INTERFACE:${staged_root}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_include_directories(gravity_${name}_in_tree INTERFACE ${staged_root})
 endfunction()
 
 # Headers of the tree's own that are not installed, for in-tree code (programs, tests).

@@ -16,10 +16,4 @@ void InitPoint(Grid& field, rnd::Generator& random) {
   }
 }
 
-void InitPoint(Grid& field) {
-  rnd::Generator random;
-  random.SeedFromClock();
-  InitPoint(field, random);
-}
-
 }  // namespace driftfield

@@ -45,7 +45,4 @@ constexpr std::int16_t Colour(std::int32_t PIX, std::int32_t PIY) {
 // Fills every record from `random`, four draws per particle (PX, PY, VX, VY) in row order.
 void InitPoint(Grid& field, rnd::Generator& random);
 
-// The program's seeding: the generator seeded once from the clock, then the field filled.
-void InitPoint(Grid& field);
-
 }  // namespace driftfield

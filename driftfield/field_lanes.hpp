@@ -15,9 +15,4 @@ struct FieldLanes {
   alignas(64) double vy[kPadded] = {};
 };
 
-// One per instruction set, each in a file of its own built for that set.
-void PairTilesSse2(FieldLanes& lanes);
-void PairTilesAvx2(FieldLanes& lanes);
-void PairTilesAvx512(FieldLanes& lanes);
-
 }  // namespace driftfield

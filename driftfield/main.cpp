@@ -6,6 +6,7 @@
 #include "driftfield/field.hpp"
 #include "driftfield/step.hpp"
 #include "graph/graph.hpp"
+#include "platform/random/seed.hpp"
 #include "runtime/program.hpp"
 
 namespace {
@@ -20,7 +21,8 @@ void InitDraw(std::int16_t GM) {
 
 int main() {
   rt::StartProgram();
+  rnd::Generator random(rnd::ProgramSeed());  // a malformed GRAVITY_SEED ends it here
   InitDraw(graph::kMode800x600);
-  driftfield::InitPoint(driftfield::P);
+  driftfield::InitPoint(driftfield::P, random);
   for (;;) driftfield::GoNext(driftfield::P, graph::PutPixel);
 }

@@ -1,9 +1,11 @@
 #include "driftfield/pair_forces.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cfenv>
 #include <cmath>
 
-#include "driftfield/field_lanes.hpp"
+#include "driftfield/helper_thread.hpp"
 
 namespace driftfield {
 
@@ -30,8 +32,20 @@ void ApplyPairForcesPlain(Grid& field) {
 
 namespace {
 
+constexpr std::array<simd::KernelForm<PairKernel>, 3> kPairForms{{
+    {"AVX-512", 8, simd::InstructionSet::kAvx512, PairTilesAvx512},
+    {"AVX2", 4, simd::InstructionSet::kAvx2, PairTilesAvx2},
+    {"SSE2", 2, simd::InstructionSet::kSse2, PairTilesSse2},
+}};
+
 // Scratch for the kernels: filled from the grid and read back every step, never reallocated.
 FieldLanes lanes;
+
+constexpr int kCrossCapacity = std::max({CrossDoubles(8, SplitBlock(8)),
+                                         CrossDoubles(4, SplitBlock(4)),
+                                         CrossDoubles(2, SplitBlock(2))});
+alignas(64) double cross_terms[kCrossCapacity];
+CrossRows cross{.terms = cross_terms};
 
 // Whole-grid copies between the records and the lanes, row by row (unchecked storage access).
 constexpr int kRow = 2 * MAXP + 1;
@@ -60,41 +74,61 @@ void CopyVelocitiesOut(Grid& field) {
   }
 }
 
-template <void (*kTiles)(FieldLanes&)>
-void ApplyTiles(Grid& field) {
-  CopyIn(field);
-  kTiles(lanes);
-  CopyVelocitiesOut(field);
+// The pass whose high share the helper thread may take: set before the share is opened.
+struct OpenPass {
+  PairKernel* kernel = nullptr;
+  PairShare high;
+  std::fenv_t environment{};
+};
+OpenPass open_pass;
+
+void TryTheHighShare() {
+  if (!TakeHighShare(cross)) return;
+  std::fesetenv(&open_pass.environment);  // the traps of the thread that opened the pass
+  open_pass.kernel(lanes, open_pass.high);
 }
 
-constexpr PairKernel kAvx512{"AVX-512", 8, ApplyTiles<PairTilesAvx512>};
-constexpr PairKernel kAvx2{"AVX2", 4, ApplyTiles<PairTilesAvx2>};
-constexpr PairKernel kSse2{"SSE2", 2, ApplyTiles<PairTilesSse2>};
-
-struct KernelList {
-  std::array<PairKernel, 3> items{};
-  std::size_t count = 0;
-};
-
-KernelList FindSupportedKernels() {
-  __builtin_cpu_init();
-  KernelList list;
-  if (__builtin_cpu_supports("avx512f")) list.items[list.count++] = kAvx512;
-  if (__builtin_cpu_supports("avx2")) list.items[list.count++] = kAvx2;
-  list.items[list.count++] = kSse2;
-  return list;
+void RunOnTwoThreads(const simd::KernelForm<PairKernel>& form) {
+  static HelperThread helper(TryTheHighShare);
+  const int split = SplitBlock(form.lanes);
+  cross.rows_ready.store(0, std::memory_order_relaxed);
+  cross.high_done.store(false, std::memory_order_relaxed);
+  cross.taken_by_low = false;
+  open_pass.kernel = form.function;
+  open_pass.high = {PairPart::kHigh, split, &cross};
+  std::fegetenv(&open_pass.environment);
+  cross.high_open.store(true, std::memory_order_release);
+  helper.Wake();
+  form.function(lanes, {PairPart::kLow, split, &cross});
 }
 
 }  // namespace
 
-std::span<const PairKernel> SupportedPairKernels() {
-  static const KernelList supported = FindSupportedKernels();
-  return {supported.items.data(), supported.count};
+bool TakeHighShare(CrossRows& cross) {
+  return cross.high_open.exchange(false, std::memory_order_acq_rel);
+}
+
+std::span<const simd::KernelForm<PairKernel>> SupportedPairForms() {
+  return simd::Supported<kPairForms>();
+}
+
+int PassOneThreads() {
+  static const int threads = HasTwoProcessors() ? 2 : 1;
+  return threads;
+}
+
+void ApplyPairForcesWith(Grid& field, const simd::KernelForm<PairKernel>& form, int threads) {
+  CopyIn(field);
+  if (threads >= 2) {
+    RunOnTwoThreads(form);
+  } else {
+    form.function(lanes, {});
+  }
+  CopyVelocitiesOut(field);
 }
 
 void ApplyPairForces(Grid& field) {
-  static const auto widest = SupportedPairKernels().front().apply;
-  widest(field);
+  ApplyPairForcesWith(field, SupportedPairForms().front(), PassOneThreads());
 }
 
 }  // namespace driftfield

@@ -2,31 +2,28 @@
 // by R x G / D / D, R the separation and D the distance; positions stay untouched.
 //
 // ApplyPairForcesPlain is the pair loop as written, one pair after another in row order.
-// The kernels give the very same bits faster. Particle k receives its terms in ascending order
-// of its partner m (first the pairs where k comes second, then those where it comes first),
-// and negating a rounded product or quotient is exact, so each particle's sum can be formed on
-// its own; the kernels compute every pair once in square tiles of SIMD lanes and add the terms
-// to both particles of the pair in that same order.
+// The kernels (pair_kernels.hpp) give the very same bits faster. Particle k receives its
+// terms in ascending order of its partner m (first the pairs where k comes second, then those
+// where it comes first), and negating a rounded product or quotient is exact, so each
+// particle's sum can be formed on its own; the kernels compute every pair once in square
+// tiles of SIMD lanes and add the terms to both particles of the pair in that same order, on
+// one thread or split between two.
 #pragma once
 
-#include <span>
-
 #include "driftfield/field.hpp"
+#include "driftfield/pair_kernels.hpp"
 
 namespace driftfield {
 
 void ApplyPairForcesPlain(Grid& field);
 
-struct PairKernel {
-  const char* name;
-  int lanes;  // doubles per SIMD register
-  void (*apply)(Grid& field);
-};
+// Pass 1 with one kernel form on 1 or 2 threads. The second thread stays for later passes.
+void ApplyPairForcesWith(Grid& field, const simd::KernelForm<PairKernel>& form, int threads);
 
-// The kernels this CPU can run, widest first; the last one (SSE2) runs on any x86-64.
-std::span<const PairKernel> SupportedPairKernels();
+// 2 where the process may run on two processors or more, else 1; asked once.
+int PassOneThreads();
 
-// Pass 1 with the widest supported kernel.
+// Pass 1 as the program runs it: the widest form, on PassOneThreads() threads.
 void ApplyPairForces(Grid& field);
 
 }  // namespace driftfield

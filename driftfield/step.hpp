@@ -54,10 +54,10 @@ void RecentreAndPlot(Grid& field, const Sums& s, Put& put) {
   }
 }
 
-// `put(x, y, colour)` receives the pixels (see Draw); `pair_forces` is pass 1, by default the
-// widest SIMD kernel, or ApplyPairForcesPlain for the pair loop as written.
-template <typename Put>
-void GoNext(Grid& field, Put&& put, void (*pair_forces)(Grid&) = ApplyPairForces) {
+// `put(x, y, colour)` receives the pixels (see Draw); `pair_forces(field)` is pass 1, by
+// default as the program runs it, or ApplyPairForcesPlain for the pair loop as written.
+template <typename Put, typename PairForces = void (&)(Grid&)>
+void GoNext(Grid& field, Put&& put, PairForces&& pair_forces = ApplyPairForces) {
   pair_forces(field);
   const Sums s = MoveAndPlot(field, put);
   RecentreAndPlot(field, s, put);

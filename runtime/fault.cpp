@@ -1,7 +1,9 @@
 #include "runtime/fault.hpp"
 
 #include <backward.hpp>
+#include <unwind.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -20,12 +22,18 @@ namespace rt {
 namespace {
 
 constexpr int kMaxHooks = 16;
-constexpr int kTraceDepth = 32;
-constexpr std::size_t kAltStackBytes = 1 << 20;  // room for symbolising in the trace child
+constexpr std::size_t kTraceDepth = 32;
+constexpr std::size_t kMaxFrames = kTraceDepth + 16;  // room for the report's own frames
+constexpr std::size_t kStackBytes = 1 << 20;          // for symbolising in the trace child
 
 std::array<std::atomic<ExitHook>, kMaxHooks> hooks{};
 std::atomic<long> reporting_thread{0};  // 0 until a report starts
 std::atomic<int> reported_code{0};
+
+// The trace taken at the fault: return addresses, the first one at the fault.
+std::array<void*, kMaxFrames> frames{};
+std::size_t frame_count = 0;
+std::size_t first_frame = 0;
 
 long ThreadId() { return syscall(SYS_gettid); }
 
@@ -83,19 +91,49 @@ void ArmWatchdog(unsigned seconds) {
   alarm(seconds);
 }
 
+// One frame of the unwinder: its instruction address, less one for a return address (so
+// that it lies inside the call), as the symboliser expects.
+_Unwind_Reason_Code OnFrame(_Unwind_Context* context, void*) {
+  if (frame_count == kMaxFrames) return _URC_END_OF_STACK;
+  int before_instruction = 0;
+  std::uintptr_t ip = _Unwind_GetIPInfo(context, &before_instruction);
+  if (ip == 0) return _URC_END_OF_STACK;
+  if (before_instruction == 0) --ip;
+  frames[frame_count++] = reinterpret_cast<void*>(ip);
+  return _URC_NO_REASON;
+}
+
+// Unwinds the calling thread's stack (through a signal frame too) into `frames`; the trace
+// starts at `address` when it is found there.
+void TakeTrace(const void* address) {
+  frame_count = 0;
+  _Unwind_Backtrace(OnFrame, nullptr);
+  first_frame = 0;
+  for (std::size_t i = 0; i < frame_count; ++i) {
+    if (frames[i] == address) {
+      first_frame = i;
+      break;
+    }
+  }
+}
+
+// The taken trace in the shape backward's printer reads.
+struct TakenTrace {
+  std::size_t size() const { return std::min(frame_count - first_frame, kTraceDepth); }
+  std::size_t thread_id() const { return 0; }
+  backward::Trace operator[](std::size_t i) const {
+    return backward::Trace(frames[first_frame + i], i);
+  }
+  void* const* begin() const { return frames.data() + first_frame; }
+};
+
 // Runs in the trace child only: the parent's memory, this thread alone.
-[[noreturn]] void PrintTraceAndExit(const void* address, void* signal_context) {
+[[noreturn]] void PrintTraceAndExit() {
   for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM})
     SetHandler(signal, SIG_DFL);
   Unblock(SIGALRM);
   alarm(kTraceSeconds);
-  backward::StackTrace trace;
-  void* const at = const_cast<void*>(address);
-  if (signal_context != nullptr) {
-    trace.load_from(at, kTraceDepth, signal_context, at);
-  } else {
-    trace.load_from(at, kTraceDepth);
-  }
+  TakenTrace trace;
   backward::Printer printer;
   printer.snippet = false;
   printer.address = true;
@@ -106,12 +144,12 @@ void ArmWatchdog(unsigned seconds) {
   _exit(0);
 }
 
-// The trace is unwound and symbolised in a child process made by _Fork, which runs no fork
-// handlers and takes no lock: a lock this process holds (malloc's, stdio's, the loader's)
-// can stall only the child, and the child's alarm ends it.
-void PrintTrace(const void* address, void* signal_context) {
+// The trace is symbolised in a child process made by _Fork, which runs no fork handlers and
+// takes no lock: a lock this process holds (malloc's, stdio's, the loader's) can stall only
+// the child, and the child's alarm ends it.
+void PrintTrace() {
   const pid_t child = _Fork();
-  if (child == 0) PrintTraceAndExit(address, signal_context);
+  if (child == 0) PrintTraceAndExit();
   if (child < 0) return;
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -124,10 +162,43 @@ void RunExitHooks() {
   }
 }
 
+// Steps 4 and 5 of the report, as ordinary code.
+[[noreturn]] void FinishReport() {
+  fedisableexcept(FE_ALL_EXCEPT);
+  PrintTrace();
+  RunExitHooks();
+  _exit(reported_code.load());
+}
+
+// Steps 1 and 2, on the one thread that reports: a fault inside the report ends the process
+// here, and another thread's fault while a report is under way waits for its end.
+void StartReport(int code, const void* address) {
+  fedisableexcept(FE_ALL_EXCEPT);
+  const long self = ThreadId();
+  long reporter = 0;
+  if (!reporting_thread.compare_exchange_strong(reporter, self)) {
+    if (reporter == self) _exit(reported_code.load());
+    for (;;) pause();  // the first report ends the process
+  }
+  reported_code.store(code);
+  WriteReportLine(code, address);
+  ArmWatchdog(kReportSeconds);
+  TakeTrace(address);
+}
+
+void* ReportStack() {
+  static void* const stack = [] {
+    void* p = mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                   -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+  }();
+  return stack;
+}
+
 void OnAccessViolation(int, siginfo_t*, void* context) {
   const auto* uc = static_cast<const ucontext_t*>(context);
-  ReportFault(kAccessViolation, reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]),
-              context);
+  ReportFaultFromSignal(kAccessViolation,
+                        reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]), context);
 }
 
 }  // namespace
@@ -148,20 +219,23 @@ void RemoveExitHook(ExitHook hook) {
   }
 }
 
-void ReportFault(int code, const void* address, void* signal_context) {
-  fedisableexcept(FE_ALL_EXCEPT);
-  const long self = ThreadId();
-  long reporter = 0;
-  if (!reporting_thread.compare_exchange_strong(reporter, self)) {
-    if (reporter == self) _exit(reported_code.load());  // a fault inside the report itself
-    for (;;) pause();  // the first report ends the process
-  }
-  reported_code.store(code);
-  WriteReportLine(code, address);
-  ArmWatchdog(kReportSeconds);
-  PrintTrace(address, signal_context);
-  RunExitHooks();
-  _exit(code);
+void ReportFault(int code, const void* address) {
+  StartReport(code, address);
+  FinishReport();
+}
+
+void ReportFaultFromSignal(int code, const void* address, void* signal_context) {
+  StartReport(code, address);
+  void* const stack = ReportStack();
+  if (stack == nullptr) FinishReport();  // no stack of its own: finish in the handler
+  // Return from the handler into FinishReport, as if called with an empty stack of its own
+  // (the stack pointer 8 below a 16-byte boundary, a null return address).
+  auto top = (reinterpret_cast<std::uintptr_t>(stack) + kStackBytes) & ~std::uintptr_t{15};
+  top -= sizeof(void*);
+  *reinterpret_cast<void**>(top) = nullptr;
+  auto* uc = static_cast<ucontext_t*>(signal_context);
+  uc->uc_mcontext.gregs[REG_RSP] = static_cast<greg_t>(top);
+  uc->uc_mcontext.gregs[REG_RIP] = reinterpret_cast<greg_t>(&FinishReport);
 }
 
 __attribute__((noinline)) void RunError(int code) {
@@ -171,16 +245,24 @@ __attribute__((noinline)) void RunError(int code) {
   ReportFault(code, address);
 }
 
+void PrepareFaultReports() {
+  ReportStack();
+  frame_count = 0;
+  _Unwind_Backtrace(OnFrame, nullptr);  // the unwinder's first use may allocate: not in a fault
+  frame_count = 0;
+}
+
 void ReportAccessViolations() {
+  PrepareFaultReports();
   thread_local void* const alt_stack = [] {
-    void* p = mmap(nullptr, kAltStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+    void* p = mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                    -1, 0);
     return p == MAP_FAILED ? nullptr : p;
   }();
   if (alt_stack != nullptr) {
     stack_t stack{};
     stack.ss_sp = alt_stack;
-    stack.ss_size = kAltStackBytes;
+    stack.ss_size = kStackBytes;
     sigaltstack(&stack, nullptr);
   }
   struct sigaction action {};

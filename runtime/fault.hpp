@@ -8,13 +8,17 @@
 // The report may start anywhere, in a signal handler too, with any lock held, so it is
 // built to finish whatever state the process is in:
 //   1. the report line, written with write(2) alone;
-//   2. the stack trace, unwound and symbolised in a forked child that ends itself after
+//   2. the stack's return addresses, unwound into a fixed array (no allocation);
+//   3. a fault caught by a signal handler leaves the handler here: the handler returns into
+//      the rest of the report, on a stack of its own, so nothing below runs in a signal
+//      context;
+//   4. the trace, symbolised and printed by a forked child that ends itself after
 //      kTraceSeconds (a child that deadlocks on a lock it inherited loses only the trace);
-//   3. the exit hooks, in the process itself;
-//   4. _exit(code). A watchdog (SIGALRM after kReportSeconds) ends the process with the
-//      same code if steps 2 or 3 hang.
-// A fault inside the report ends the process at once with the first fault's code; a fault
-// on another thread while one is being reported waits for that report to end the process.
+//   5. the exit hooks; then _exit(code).
+// A watchdog (SIGALRM, kReportSeconds after the line) ends the process with the same code if
+// anything after the line hangs. A fault inside the report ends the process at once with the
+// first fault's code; a fault on another thread while one is being reported waits for that
+// report to end the process.
 #pragma once
 
 #include "runtime/errors.hpp"
@@ -33,9 +37,16 @@ void RemoveExitHook(ExitHook hook);
 // Stops the program with the given run-time error; the reported address is the caller's.
 [[noreturn]] void RunError(int code);
 
-// The general form: report `code` at `address`. A `signal_context` (a ucontext_t from a
-// signal handler) lets the stack trace start at the faulting instruction.
-[[noreturn]] void ReportFault(int code, const void* address, void* signal_context = nullptr);
+// The general form: report `code` at `address`.
+[[noreturn]] void ReportFault(int code, const void* address);
+
+// From a signal handler, with its ucontext_t: writes the line, takes the stack, and points
+// the context at the rest of the report; the handler must return right after.
+void ReportFaultFromSignal(int code, const void* address, void* signal_context);
+
+// Sets up what a report from a signal handler needs (its stack, a warmed-up unwinder).
+// EnableFpTraps and ReportAccessViolations do it; more calls do nothing.
+void PrepareFaultReports();
 
 // Turns SIGSEGV and SIGBUS into run-time error 216 (a report instead of a bare signal
 // death), on an alternate stack for the calling thread so that a stack overflow is

@@ -27,12 +27,13 @@ int ErrorForSignalCode(int si_code) {
 void OnFloatingPointTrap(int, siginfo_t* info, void* context) {
   auto* uc = static_cast<ucontext_t*>(context);
   const void* address = reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]);
-  ReportFault(ErrorForSignalCode(info->si_code), address, context);
+  ReportFaultFromSignal(ErrorForSignalCode(info->si_code), address, context);
 }
 
 }  // namespace
 
 void EnableFpTraps() {
+  PrepareFaultReports();
   struct sigaction action {};
   action.sa_sigaction = OnFloatingPointTrap;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;

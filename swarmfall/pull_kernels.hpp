@@ -1,8 +1,14 @@
-// Pull-summing kernels, one per instruction set, each in a file compiled for that set only.
-// The columns hold n bodies (n a multiple of 8), every array 64-byte aligned.
+// The swarm's pull kernels: each lane sums the pulls on one body, with the same operations in
+// the same order as the pair-by-pair pass (simulation.cpp), so every acceleration has the
+// same bits. One form per instruction set, each in a file compiled for that set only; the
+// columns hold n bodies (n a multiple of 8), every array 64-byte aligned.
 #pragma once
 
-namespace swarmfall::lanes {
+#include <span>
+
+#include "platform/simd/kernel_table.hpp"
+
+namespace swarmfall {
 
 struct Columns {
   const double* PX;
@@ -14,8 +20,13 @@ struct Columns {
   int n;
 };
 
-void SumPullsSse2(const Columns& c);    // 2 bodies per register
-void SumPullsAvx2(const Columns& c);    // 4
-void SumPullsAvx512(const Columns& c);  // 8
+using PullKernel = void(const Columns&);
 
-}  // namespace swarmfall::lanes
+PullKernel SumPullsSse2;    // 2 bodies per register
+PullKernel SumPullsAvx2;    // 4
+PullKernel SumPullsAvx512;  // 8
+
+// The forms this CPU runs, widest first.
+std::span<const simd::KernelForm<PullKernel>> SupportedPullForms();
+
+}  // namespace swarmfall

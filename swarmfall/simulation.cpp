@@ -2,10 +2,13 @@
 
 #include "display/timing.hpp"
 #include "platform/random/random.hpp"
+#include "platform/random/seed.hpp"
 #include "runtime/checks.hpp"
-#include "swarmfall/lane_pulls.hpp"
+#include "swarmfall/pulls.hpp"
 
 namespace swarmfall {
+
+static_assert(MAXP == kPulledBodies);
 
 using display::Max;
 
@@ -17,7 +20,7 @@ rt::CheckedArray<TObj, 0, MAXP - 1> PL;
 Vector DV;
 double D = 0;
 
-void InitPl() { InitPl(rnd::ClockSeed()); }
+void InitPl() { InitPl(rnd::ProgramSeed()); }
 
 void InitPl(std::uint64_t seed) {
   rnd::Generator generator(seed);
@@ -59,15 +62,12 @@ void SubStepReference() {
   Integrate();
 }
 
-int SimdLanes() { return lanes::Widest(); }
-bool CanRunLanes(int lanes) { return lanes::CanRun(lanes); }
-
-void SubStepInLanes(int lanes) {
-  lanes::Accelerate(PL, lanes);
+void SubStepWith(PullKernel* kernel) {
+  AccelerateInLanes(PL, kernel);
   Integrate();
 }
 
-void SubStep() { SubStepInLanes(SimdLanes()); }
+void SubStep() { SubStepWith(nullptr); }
 
 void RunSubSteps() {
   const auto steps = rt::Narrow<std::int32_t>(STEP);

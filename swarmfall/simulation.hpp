@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/checked_array.hpp"
+#include "swarmfall/pull_kernels.hpp"
 #include "swarmfall/vector.hpp"
 
 namespace swarmfall {
@@ -24,7 +25,8 @@ extern Vector DV;                               // position difference of the pa
 extern double D;                                // effective distance of that pair
 
 // Fills PL: body i on lattice point (i div 16 - 8, i mod 16 - 8), white, mass 1, radius 1,
-// velocity (u1, u2) from two uniform draws in [0, 1). The first form seeds from the clock.
+// velocity (u1, u2) from two uniform draws in [0, 1). The first form seeds as programs do
+// (GRAVITY_SEED, else the clock: platform/random/seed.hpp).
 void InitPl();
 void InitPl(std::uint64_t seed);
 
@@ -35,10 +37,8 @@ void SubStepReference();
 // reference's order and operations: the same bits. Uses the widest lanes the CPU has.
 void SubStep();
 
-// The lane widths the fast form offers (2, 4, 8 doubles), for tests and benchmarks.
-int SimdLanes();  // the widest this CPU runs
-bool CanRunLanes(int lanes);
-void SubStepInLanes(int lanes);
+// One sub-step with a given pull kernel (pull_kernels.hpp), for tests and benchmarks.
+void SubStepWith(PullKernel* kernel);
 
 // A frame's worth of simulation: STEP sub-steps (the fast form). A STEP that does not fit a
 // signed 32-bit count is run-time error 201.

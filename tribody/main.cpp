@@ -7,16 +7,8 @@
 
 #include "graph/graph.hpp"
 #include "runtime/program.hpp"
-#include "tribody/screen.hpp"
+#include "tribody/run_kernels.hpp"
 #include "tribody/simulation.hpp"
-
-namespace {
-
-void Plot(double X, double Y, std::int16_t COLOR) {
-  tribody::Display(X, Y, COLOR, graph::PutPixel);
-}
-
-}  // namespace
 
 int main() {
   rt::StartProgram();
@@ -24,7 +16,7 @@ int main() {
   std::int16_t GD = 0;
   std::int16_t GM = 0;
   graph::InitGraph(GD, GM, "");
-  for (std::int32_t I = 1; I <= tribody::kSteps; ++I) tribody::Step(Plot);
+  tribody::Run(tribody::kSteps, graph::PutPixel);
   std::string line;
   std::getline(std::cin, line);
   graph::CloseGraph();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tribody/step_lanes.hpp"
+#include "tribody/run_kernels.hpp"
 
 namespace tribody {
 
@@ -31,7 +31,7 @@ static void ComputeAccelerationsPlain() {
   }
 }
 
-void Advance() { AdvanceInLanes(); }
+void Advance() { Run(1, nullptr); }
 
 void AdvancePlain() {
   ComputeAccelerationsPlain();

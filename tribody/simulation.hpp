@@ -34,18 +34,19 @@ void Init();
 
 // Passes 1 to 3 of a step: accelerations from the current positions, then velocities, then
 // positions with the new velocities. AdvancePlain is the plain loop over the bodies; Advance
-// gives the very same bits faster (step_lanes.hpp).
+// gives the very same bits faster (run_kernels.hpp).
 void Advance();
 void AdvancePlain();
 
 // Mass-weighted mean position of the bodies.
 Vector CentreOfMass();
 
-// One whole step: advance, then plot bodies 1..N and the centre of mass, in that order.
-// `plot(x, y, colour)` receives field positions; see Display in screen.hpp.
+// One whole step as written: advance, then plot bodies 1..N and the centre of mass, in that
+// order. `plot(x, y, colour)` receives field positions; see Display in screen.hpp. Run in
+// run_kernels.hpp makes many steps the same, faster.
 template <typename Plot>
 void Step(Plot&& plot) {
-  Advance();
+  AdvancePlain();
   for (std::int16_t J = 1; J <= N; ++J) plot(P[J].S.X, P[J].S.Y, static_cast<std::int16_t>(J + 1));
   const Vector E = CentreOfMass();
   plot(E.X, E.Y, kCentreColour);

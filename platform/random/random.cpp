@@ -10,6 +10,4 @@ std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 17);
 }
 
-void Generator::SeedFromClock() { Seed(ClockSeed()); }
-
 }  // namespace rnd

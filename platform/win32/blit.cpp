@@ -1,19 +1,15 @@
 // BitBlt, StretchBlt, GdiTransparentBlt and GdiAlphaBlend.
 //
-// Equal sizes copy 1:1 row by row (the key-colour copy with AVX2 where the CPU has it, else
-// SSE2, which every x86-64 has); different sizes map each destination pixel centre to the nearest
+// Equal sizes copy 1:1 row by row (the key-colour copy in SIMD lanes, key_copy.hpp);
+// different sizes map each destination pixel centre to the nearest
 // source pixel: xs + floor((2 i + 1) ws / (2 wd)). Both rectangles are clipped to their
 // surfaces; source pixels outside the source surface are not drawn.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "platform/win32/gdi.hpp"
 #include "platform/win32/gdi_internal.hpp"
+#include "platform/win32/key_copy.hpp"
 
 namespace win32 {
 namespace {
@@ -36,77 +32,9 @@ struct CopyOp {
   void Pixel(std::uint32_t s, std::uint32_t& d) const { d = s & kRgb; }
 };
 
-#if defined(__x86_64__)
-// The key-colour copy with AVX2, on CPUs that have it (asked at run time). A row without a
-// key pixel (and with clear top bytes, as drawing leaves them) is a plain copy: the C
-// library's copy writes the destination without reading it first, which matters when the
-// destination is a window surface the X server has just read on another core. Otherwise 8
-// pixels a step. Returns how many pixels it did.
-__attribute__((target("avx2"))) bool RowIsPlainAvx2(const std::uint32_t* s, i64 n,
-                                                    std::uint32_t key) {
-  const __m256i top = _mm256_set1_epi32(static_cast<int>(~kRgb));
-  const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
-  __m256i seen = _mm256_setzero_si256();
-  i64 i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    seen = _mm256_or_si256(seen, _mm256_or_si256(_mm256_and_si256(sv, top),
-                                                 _mm256_cmpeq_epi32(sv, k)));
-  }
-  if (!_mm256_testz_si256(seen, seen)) return false;
-  for (; i < n; ++i)
-    if (s[i] > kRgb || s[i] == key) return false;
-  return true;
-}
-
-__attribute__((target("avx2"))) i64 KeyRowAvx2(const std::uint32_t* s, std::uint32_t* d, i64 n,
-                                               std::uint32_t key) {
-  if (RowIsPlainAvx2(s, n, key)) {
-    std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof *s);
-    return n;
-  }
-  const __m256i rgb = _mm256_set1_epi32(static_cast<int>(kRgb));
-  const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
-  i64 i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i sv =
-        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), rgb);
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
-                        _mm256_blendv_epi8(sv, dv, _mm256_cmpeq_epi32(sv, k)));
-  }
-  return i;
-}
-
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
-#endif
-
 struct KeyOp {
   std::uint32_t key;  // pixel value of the key colour
-  void Row(const std::uint32_t* s, std::uint32_t* d, i64 n) const {
-    i64 i = 0;
-#if defined(__x86_64__)
-    if (HasAvx2()) i = KeyRowAvx2(s, d, n, key);
-#endif
-#if defined(__SSE2__)
-    const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
-    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
-    for (; i + 4 <= n; i += 4) {
-      const __m128i sv = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), rgb);
-      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-      const __m128i eq = _mm_cmpeq_epi32(sv, k);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                       _mm_or_si128(_mm_and_si128(eq, dv), _mm_andnot_si128(eq, sv)));
-    }
-#endif
-    for (; i < n; ++i) Pixel(s[i], d[i]);
-  }
+  void Row(const std::uint32_t* s, std::uint32_t* d, i64 n) const { CopyRowWithKey(s, d, n, key); }
   void Pixel(std::uint32_t s, std::uint32_t& d) const {
     s &= kRgb;
     if (s != key) d = s;

@@ -134,20 +134,30 @@ inline void PutRun(const PixelSurface& s, i64 y, i64 x0, i64 x1, std::uint32_t p
 }
 
 // One colour for outline and interior (every Circle): rows come in mirrored pairs about
-// the centre, so each span is found once, from the top row down to the middle.
+// the centre, so each span is found once, for the rows of the upper half that are on the
+// surface or whose mirror is (two ranges, walked as one where they meet).
 void WholeEllipseOneColour(const PixelSurface& s, EllipseRows& e, i64 top, i64 y0, i64 y1,
                            std::uint32_t pixel) {
   const i64 cy2 = e.cy2();
   const i64 middle = FloorHalf(cy2 - 1);  // the last row whose centre is not below the centre
-  const i64 first = std::max(top, std::min(y0, cy2 - 1 - y1));
-  const i64 last = std::min(middle, std::max(y1, cy2 - 1 - y0));
-  detail::CountRasterSteps(std::max<i64>(0, last - first + 1));
-  for (i64 y = first; y <= last; ++y) {
-    const Span span = e.Row(y);
-    if (span.Empty()) continue;
-    if (y >= y0 && y <= y1) PutRun(s, y, span.lo, span.hi, pixel);
-    const i64 mirror = cy2 - 1 - y;
-    if (mirror != y && mirror >= y0 && mirror <= y1) PutRun(s, mirror, span.lo, span.hi, pixel);
+  const auto pairs = [&](i64 first, i64 last) {
+    detail::CountRasterSteps(std::max<i64>(0, last - first + 1));
+    for (i64 y = first; y <= last; ++y) {
+      const Span span = e.Row(y);
+      if (span.Empty()) continue;
+      if (y >= y0 && y <= y1) PutRun(s, y, span.lo, span.hi, pixel);
+      const i64 mirror = cy2 - 1 - y;
+      if (mirror != y && mirror >= y0 && mirror <= y1) PutRun(s, mirror, span.lo, span.hi, pixel);
+    }
+  };
+  const i64 a0 = std::max(top, y0), a1 = std::min(middle, y1);  // on the surface
+  const i64 b0 = std::max(top, cy2 - 1 - y1), b1 = std::min(middle, cy2 - 1 - y0);  // mirrored
+  if (a0 > a1 || b0 > b1 || (a0 <= b1 + 1 && b0 <= a1 + 1)) {
+    pairs(a0 > a1 ? b0 : (b0 > b1 ? a0 : std::min(a0, b0)),
+          a0 > a1 ? b1 : (b0 > b1 ? a1 : std::max(a1, b1)));
+  } else {
+    pairs(a0, a1);
+    pairs(b0, b1);
   }
 }
 

@@ -76,6 +76,8 @@ const HostileCall kCalls[] = {
     {"far_circle", [](Surfaces& s) { Ellipse(s.S, -1000000000, 240, 1000000300, 1000000300, 0, TWO_PI, WHITE, WHITE); }, 0},
     {"far_circle_two_colours", [](Surfaces& s) { Ellipse(s.S, -1000000000, 240, 1000000300, 1000000300, 0, TWO_PI, RED, BLUE); }, 0},
     {"far_ellipse_upward_radius", [](Surfaces& s) { Ellipse(s.S, 320, 1000000000, 100, 1000000000, 4.71238898038469, 4.71238898038469, RED, BLUE); }, 0},
+    {"disc_from_far_below", [](Surfaces& s) { Ellipse(s.S, 320, 1000000000, 999999800, 999999800, 0, TWO_PI, WHITE, WHITE); }, 0},
+    {"disc_from_far_above", [](Surfaces& s) { Ellipse(s.S, 320, -1000000000, 1000000200, 1000000200, 0, TWO_PI, WHITE, WHITE); }, 0},
     {"box_off_the_surface", [](Surfaces& s) { Ellipse(s.S, -2000000000, -2000000000, 100000000, 100000000, 0, TWO_PI, RED, BLUE); }, 0},
     {"far_sector", [](Surfaces& s) { Ellipse(s.S, -1000000000, 240, 1100000000, 100, 0.01, -0.01, RED, BLUE); }, 0},
     {"huge_bar", [](Surfaces& s) { Bar(s.S, -1000000000, -1000000000, 2000000000, 2000000000, RED); }, 0},

@@ -96,6 +96,37 @@ TEST(Win32Raster, WholePieDrawsOneRadiusWithThePen) {
   DeleteObject(brush);
 }
 
+// A whole pie in one colour is exactly the pixels whose centres are inside the ellipse, for
+// boxes whose centre lies on the surface, far above it or far below it.
+TEST(Win32Raster, OneColourDiscIsItsInsidePixelsWhereverItsCentreIs) {
+  constexpr std::int32_t kW = 23, kH = 17;
+  struct Box {
+    std::int32_t l, t, r, b;
+  };
+  const Box boxes[] = {{2, 3, 20, 14},          {-5, -1000, 30, 1008},    {3, 10, 19, 2000000000},
+                       {-8, -2000000000, 31, 9}, {0, -1000000, 23, 1000000}, {5, 20, 15, 40}};
+  const HPEN pen = CreatePen(PS_SOLID, 1, 0xFFFFFF);
+  const HBRUSH brush = CreateSolidBrush(0xFFFFFF);
+  for (const Box& e : boxes) {
+    Surface s(kW, kH, 0);
+    SelectObject(s.dc, pen);
+    SelectObject(s.dc, brush);
+    Pie(s.dc, e.l, e.t, e.r, e.b, e.r, e.t, e.r, e.t);
+    __extension__ typedef __int128 i128;
+    const i128 a = e.r - e.l, b = i128{e.b} - e.t;
+    int wrong = 0;
+    for (std::int64_t y = 0; y < kH; ++y)
+      for (std::int64_t x = 0; x < kW; ++x) {
+        const i128 dx = 2 * x + 1 - (std::int64_t{e.l} + e.r), dy = 2 * y + 1 - (std::int64_t{e.t} + e.b);
+        const bool in = dx * dx * b * b + dy * dy * a * a <= a * a * b * b;
+        wrong += (s.At(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) == 0xFFFFFFu) != in;
+      }
+    EXPECT_EQ(wrong, 0) << "box " << e.l << "," << e.t << "," << e.r << "," << e.b;
+  }
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
 // The radius of a whole pie is the all-octant Bresenham line from the centre pixel toward
 // the first radial point, up to its first pixel outside the ellipse: walked here step by step
 // (the plain twin of the rasterizer's closed form), for radials all round ellipses on, across

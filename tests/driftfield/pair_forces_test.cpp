@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,12 +23,24 @@ using driftfield::PT;
 
 struct PassOne {
   std::string name;
-  void (*apply)(Grid&);
+  std::function<void(Grid&)> apply;
 };
 
+// Every kernel form this CPU runs, on one thread and split between two.
+std::vector<PassOne> KernelPassOnes() {
+  std::vector<PassOne> all;
+  for (const auto& form : driftfield::SupportedPairForms())
+    for (int threads : {1, 2})
+      all.push_back({std::string(form.name) + " on " + std::to_string(threads) + " thread(s)",
+                     [&form, threads](Grid& field) {
+                       driftfield::ApplyPairForcesWith(field, form, threads);
+                     }});
+  return all;
+}
+
 std::vector<PassOne> AllPassOnes() {
-  std::vector<PassOne> all = {{"plain pair loop", driftfield::ApplyPairForcesPlain}};
-  for (const auto& kernel : driftfield::SupportedPairKernels()) all.push_back({kernel.name, kernel.apply});
+  std::vector<PassOne> all = KernelPassOnes();
+  all.insert(all.begin(), {"plain pair loop", driftfield::ApplyPairForcesPlain});
   return all;
 }
 
@@ -118,8 +132,8 @@ Grid SeededFieldWithCoincidentParticles() {
   return field;
 }
 
-TEST(DriftfieldPairForces, EveryKernelMatchesThePairLoopBitForBitOverAThousandSteps) {
-  const auto kernels = driftfield::SupportedPairKernels();
+TEST(DriftfieldPairForces, EveryKernelOnOneAndTwoThreadsMatchesThePairLoopBitForBit) {
+  const std::vector<PassOne> kernels = KernelPassOnes();
   Grid plain = SeededFieldWithCoincidentParticles();
   std::vector<Grid> fast(kernels.size(), plain);
   auto no_pixels = [](std::int16_t, std::int16_t, std::uint16_t) {};
@@ -133,14 +147,60 @@ TEST(DriftfieldPairForces, EveryKernelMatchesThePairLoopBitForBitOverAThousandSt
   EXPECT_EQ(std::memcmp(&plain[0][1], &plain[0][0], sizeof(PT)), 0) << "still coincident";
 }
 
+driftfield::FieldLanes LanesOf(const Grid& field) {
+  driftfield::FieldLanes lanes;
+  int n = 0;
+  ForEachParticle([&](std::int32_t PIX, std::int32_t PIY) {
+    const PT& p = field[PIX][PIY];
+    lanes.px[n] = p.PX, lanes.py[n] = p.PY, lanes.vx[n] = p.VX, lanes.vy[n] = p.VY;
+    ++n;
+  });
+  return lanes;
+}
+
+bool SameVelocities(const driftfield::FieldLanes& a, const driftfield::FieldLanes& b) {
+  return std::memcmp(a.vx, b.vx, sizeof a.vx) == 0 && std::memcmp(a.vy, b.vy, sizeof a.vy) == 0;
+}
+
+// The two ways a pass on two threads can go: the second thread takes the high share before
+// the low share needs its first cross row, or it has not come by then and the low share's
+// thread does the whole pass. Both must give the bits of the pass on one thread.
+TEST(DriftfieldPairForces, EitherThreadMayTakeTheHighShareWithTheSameBits) {
+  const Grid field = SeededFieldWithCoincidentParticles();
+  for (const auto& form : driftfield::SupportedPairForms()) {
+    SCOPED_TRACE(form.name);
+    driftfield::FieldLanes whole = LanesOf(field);
+    form.function(whole, {});
+    const int split = driftfield::SplitBlock(form.lanes);
+    std::vector<double> terms(static_cast<std::size_t>(driftfield::CrossDoubles(form.lanes, split)));
+
+    for (bool helper_takes_it : {true, false}) {
+      SCOPED_TRACE(helper_takes_it ? "helper took it" : "low share's thread did it all");
+      driftfield::FieldLanes lanes = LanesOf(field);
+      driftfield::CrossRows cross;
+      cross.terms = terms.data();
+      cross.high_open = true;
+      std::thread helper;
+      if (helper_takes_it) {
+        ASSERT_TRUE(driftfield::TakeHighShare(cross));
+        helper = std::thread([&] { form.function(lanes, {driftfield::PairPart::kHigh, split, &cross}); });
+      }
+      form.function(lanes, {driftfield::PairPart::kLow, split, &cross});
+      if (helper.joinable()) helper.join();
+      EXPECT_EQ(cross.taken_by_low, !helper_takes_it);
+      EXPECT_TRUE(SameVelocities(lanes, whole));
+    }
+  }
+}
+
 TEST(DriftfieldPairForces, TheDefaultIsTheWidestKernelTheCpuRuns) {
-  const auto kernels = driftfield::SupportedPairKernels();
-  ASSERT_FALSE(kernels.empty());
-  EXPECT_STREQ(kernels.back().name, "SSE2");
-  for (std::size_t k = 1; k < kernels.size(); ++k) EXPECT_GT(kernels[k - 1].lanes, kernels[k].lanes);
+  const auto forms = driftfield::SupportedPairForms();
+  ASSERT_FALSE(forms.empty());
+  EXPECT_STREQ(forms.back().name, "SSE2");
+  for (std::size_t k = 1; k < forms.size(); ++k) EXPECT_GT(forms[k - 1].lanes, forms[k].lanes);
   const bool avx512 = __builtin_cpu_supports("avx512f");
   const bool avx2 = __builtin_cpu_supports("avx2");
-  EXPECT_EQ(kernels.front().lanes, avx512 ? 8 : avx2 ? 4 : 2);
+  EXPECT_EQ(forms.front().lanes, avx512 ? 8 : avx2 ? 4 : 2);
 }
 
 }  // namespace

@@ -6,32 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "orrery/program.hpp"
+#include "tests/support/recording_screen.hpp"
 
 namespace orrery {
 namespace {
 
-struct Pixel {
-  std::int32_t x, y;
-  std::uint32_t colour;
-  bool operator==(const Pixel&) const = default;
-};
+using testing_support::Pixel;
 
-// Stands in for the display library: records the drawing calls in order.
-struct RecordingScreen {
-  std::vector<std::string> calls;
-  std::vector<Pixel> pixels;
-
-  void SetPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) {
-    calls.push_back("SetPixel");
-    pixels.push_back({x, y, colour});
-  }
-  std::uint32_t GetFPS() { return 61; }
-  std::string I2S(std::uint32_t n) { return std::to_string(n); }
-  void DrawTextXY(const std::string& text, std::int32_t x, std::int32_t y, std::uint32_t colour) {
-    calls.push_back("Text " + text + " at " + std::to_string(x) + "," + std::to_string(y) +
-                    " colour " + std::to_string(colour));
-  }
-  void FreshWin() { calls.push_back("FreshWin"); }
+// The orrery's frames report 61 frames a second.
+struct RecordingScreen : testing_support::RecordingScreen {
+  RecordingScreen() { fps = 61; }
 };
 
 struct PlotCase {

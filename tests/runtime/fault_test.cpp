@@ -33,7 +33,10 @@ volatile int int_zero = 0;
 volatile int big_int = std::numeric_limits<int>::max();
 volatile long wide = 70000;
 volatile int index_value = 11;
-int* volatile null_pointer = nullptr;
+// A page that may not be touched: writing to it is a plain SIGSEGV (a write through a null
+// pointer would be caught by UBSan first, in the sanitizer build).
+int* const protected_page = static_cast<int*>(
+    mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
 volatile int no_depth_limit = std::numeric_limits<int>::max();
 
 __attribute__((noinline)) void NarrowOutOfRange() { rt::Narrow<std::uint16_t>(wide); }
@@ -48,7 +51,7 @@ __attribute__((noinline)) void ZeroDividedByZero() { zero = zero / zero; }
 __attribute__((noinline)) void OneDividedByZero() { zero = one / zero; }
 __attribute__((noinline)) void OverflowingProduct() { zero = huge * huge; }
 __attribute__((noinline)) void IntegerDivisionByZero() { int_zero = big_int / int_zero; }
-__attribute__((noinline)) void WriteThroughNull() { *null_pointer = 1; }
+__attribute__((noinline)) void WriteToAProtectedPage() { *static_cast<volatile int*>(protected_page) = 1; }
 __attribute__((noinline)) int RecurseForEver(int depth) {
   volatile char frame[512];
   frame[0] = static_cast<char>(depth);
@@ -82,7 +85,7 @@ const FaultCase kFaults[] = {
     {"divide_by_zero", OneDividedByZero, 200, "OneDividedByZero"},
     {"overflow", OverflowingProduct, 205, "OverflowingProduct"},
     {"integer_divide_by_zero", IntegerDivisionByZero, 200, "IntegerDivisionByZero"},
-    {"null_pointer_write", WriteThroughNull, 216, "WriteThroughNull"},
+    {"protected_page_write", WriteToAProtectedPage, 216, "WriteToAProtectedPage"},
     {"stack_overflow", OverflowTheStack, 216, "RecurseForEver"},
     {"bus_error", ReadBeyondTheFile, 216, "ReadBeyondTheFile"},
 };
@@ -169,13 +172,13 @@ TEST(FaultReport, EndsWithTheLineAndTheCodeWhileAnotherThreadHoldsALock) {
           for (;;) pause();
         }).detach();
         while (!locked) std::this_thread::yield();
-        WriteThroughNull();
+        WriteToAProtectedPage();
       },
       ::testing::ExitedWithCode(216), "^Runtime error 216 at \\$[0-9A-F]{16}\n");
 }
 
 // A fault inside an exit hook ends the report at once, with the first error's code.
-void FaultInHook() { WriteThroughNull(); }
+void FaultInHook() { WriteToAProtectedPage(); }
 
 TEST(FaultReport, AFaultInsideAHookEndsWithTheFirstCode) {
   EXPECT_EXIT(

@@ -24,14 +24,12 @@ printf '#!/bin/sh\n[ "$*" = "--exists sdl2" ] && exit 1\nexec %s "$@"\n' \
 chmod 755 "$work"/apt/* "$work"/sudo/* "$work"/missing-sdl2/*
 
 # The system's commands without apt-get and sudo.
+# Linked in reverse order of PATH, so the first directory's command wins.
 mkdir "$work/no-apt"
-for dir in /usr/local/bin /usr/bin /bin /usr/sbin /sbin; do
-  for cmd in "$dir"/*; do
-    name=${cmd##*/}
-    case $name in apt-get | sudo) continue ;; esac
-    [ -e "$work/no-apt/$name" ] || ln -s "$cmd" "$work/no-apt/$name"
-  done
+for dir in /sbin /usr/sbin /bin /usr/bin /usr/local/bin; do
+  [ -d "$dir" ] && ln -sf -t "$work/no-apt" "$dir"/*
 done
+rm -f "$work/no-apt/apt-get" "$work/no-apt/sudo"
 
 # run_case NAME USER PATH: runs install-deps as USER (root or nobody) with PATH; sets
 # status, out (stdout and stderr) and calls (what the fakes logged).

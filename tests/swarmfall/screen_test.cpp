@@ -5,34 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "swarmfall/program.hpp"
+#include "tests/support/recording_screen.hpp"
 
 namespace swarmfall {
 namespace {
 
-struct Disc {
-  std::int32_t x, y, r;
-  std::uint32_t colour;
-};
-
-// Stands in for the display library: records the drawing calls in order.
-struct RecordingScreen {
-  std::vector<std::string> calls;
-  std::vector<Disc> circles;
-  std::uint32_t fps = 57;
-
-  void Clear() { calls.push_back("Clear"); }
-  void Circle(std::int32_t x, std::int32_t y, std::int32_t r, std::uint32_t colour) {
-    calls.push_back("Circle");
-    circles.push_back({x, y, r, colour});
-  }
-  std::uint32_t GetFPS() { return fps; }
-  std::string I2S(std::uint32_t n) { return std::to_string(n); }
-  void DrawTextXY(const std::string& text, std::int32_t x, std::int32_t y, std::uint32_t colour) {
-    calls.push_back("Text " + text + " at " + std::to_string(x) + "," + std::to_string(y) +
-                    " colour " + std::to_string(colour));
-  }
-  void FreshWin() { calls.push_back("FreshWin"); }
-};
+using testing_support::Disc;
+using testing_support::RecordingScreen;
 
 struct MappingCase {
   Vector P;

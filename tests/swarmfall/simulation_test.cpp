@@ -21,13 +21,11 @@ struct StepForm {
   std::function<void()> step;
 };
 
-// The reference and every lane width this CPU runs.
+// The reference and every pull kernel this CPU runs.
 std::vector<StepForm> StepForms() {
   std::vector<StepForm> forms{{"reference", SubStepReference}};
-  for (int lanes : {2, 4, 8}) {
-    if (CanRunLanes(lanes))
-      forms.push_back({std::to_string(lanes) + " lanes", [lanes] { SubStepInLanes(lanes); }});
-  }
+  for (const auto& form : SupportedPullForms())
+    forms.push_back({form.name, [kernel = form.function] { SubStepWith(kernel); }});
   return forms;
 }
 

@@ -1,0 +1,30 @@
+#include "platform/random/seed.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/random/random.hpp"
+
+namespace rnd {
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+  if (text.empty() || error != std::errc{} || stop != end || text.front() == '-') return {};
+  return value;
+}
+
+std::uint64_t ProgramSeed() {
+  const char* text = std::getenv(kSeedVariable);
+  if (text == nullptr) return ClockSeed();
+  if (const auto seed = ParseSeed(text)) return *seed;
+  std::fprintf(stderr,
+               "Error: %s=\"%s\" is not an unsigned 64-bit decimal number "
+               "(0 to 18446744073709551615)\n",
+               kSeedVariable, text);
+  std::exit(2);
+}
+
+}  // namespace rnd

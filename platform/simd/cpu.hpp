@@ -1,0 +1,18 @@
+// The one question every fast path asks: which instruction sets does this CPU run?
+//
+// The answer is read once per process and cached. Each set implies the ones before it in
+// InstructionSet on every x86-64 made, but CpuRuns asks for each on its own anyway.
+#pragma once
+
+namespace simd {
+
+enum class InstructionSet {
+  kSse2,    // every x86-64
+  kAvx,     // 4 doubles a register
+  kAvx2,    // 4 doubles, 8 32-bit integers
+  kAvx512,  // AVX-512 F: 8 doubles, 16 32-bit integers, mask registers
+};
+
+bool CpuRuns(InstructionSet set);
+
+}  // namespace simd

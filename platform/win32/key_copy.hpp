@@ -1,0 +1,34 @@
+// The key-colour copy of one row, the inner loop of GdiTransparentBlt between equal sizes:
+// every source pixel's colour (its top byte cleared) is copied unless it equals the key, in
+// which case the destination pixel stays. A row without any key pixel (and with clear top
+// bytes, as drawing leaves them) is copied whole without reading the destination, which
+// matters when the destination is a window surface the X server has just read on another
+// core.
+//
+// One form per instruction set, each in a file compiled for that set only, and the plain
+// twin they are compared with.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/simd/kernel_table.hpp"
+
+namespace win32 {
+
+using KeyCopyRow = void(const std::uint32_t* source, std::uint32_t* destination, std::int64_t n,
+                        std::uint32_t key);
+
+KeyCopyRow KeyCopyRowSse2;    // 4 pixels per register
+KeyCopyRow KeyCopyRowAvx2;    // 8
+KeyCopyRow KeyCopyRowAvx512;  // 16
+KeyCopyRow KeyCopyRowPlain;   // one by one
+
+// The forms this CPU runs, widest first.
+std::span<const simd::KernelForm<KeyCopyRow>> SupportedKeyCopyForms();
+
+// The widest form this CPU runs.
+void CopyRowWithKey(const std::uint32_t* source, std::uint32_t* destination, std::int64_t n,
+                    std::uint32_t key);
+
+}  // namespace win32

@@ -1,0 +1,44 @@
+// tribody's whole run in SIMD lanes: Run(steps, put) does what `steps` calls of Step (the
+// plain form, simulation.hpp) with Display(..., put) do, with the very same bits and the very
+// same pixels, and leaves P as they do.
+//
+// The step: the six ordered pairs (J, K) side by side in one register of 8 doubles, lane
+// j < 4 holding body J's first term and lane 4 + j its second (lanes 3 and 7 repeat lanes 0
+// and 4, so they divide 0 by 0 only when a real lane does). Each term is M(K) x C x (S(K) -
+// S(J)) / r^3 with the plain loop's operations in its order, each acceleration the sum of its
+// two terms in the plain order, so every lane has the plain bits. State stays in registers
+// from step to step.
+//
+// The plot: the four points (three bodies, then the centre of mass) rounded half to even
+// and range-checked in lanes, with the plain operations. A point is handed to `put` unless
+// the plot would change nothing: the same pixel as that point's last step, when no other
+// point of this step or the last one lies on it (so the pixel still holds that colour).
+// Every call that could change a pixel is made, in the plain order.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/simd/kernel_table.hpp"
+
+namespace tribody {
+
+using PixelSink = void(std::int16_t x, std::int16_t y, std::uint16_t colour);
+
+// `put` may be null: the steps without any plotting.
+using RunKernel = void(std::int32_t steps, PixelSink* put);
+
+RunKernel RunSse2;    // 2 doubles per register: each 8-lane operation in four
+RunKernel RunAvx;     // 4: in two
+RunKernel RunAvx512;  // 8: in one
+
+// The forms this CPU runs, widest first.
+std::span<const simd::KernelForm<RunKernel>> SupportedRunForms();
+
+// The plain twin: Step and Display, call by call.
+void RunPlain(std::int32_t steps, PixelSink* put);
+
+// The widest form this CPU runs.
+void Run(std::int32_t steps, PixelSink* put);
+
+}  // namespace tribody

@@ -1,8 +1,0 @@
-#include "tribody/step_lanes.hpp"
-#include "tribody/step_lanes_kernel.hpp"
-
-namespace tribody {
-
-void AdvanceAvx() { lanes::Advance(); }
-
-}  // namespace tribody
