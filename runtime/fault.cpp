@@ -18,6 +18,17 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GRAVITY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GRAVITY_ASAN 1
+#endif
+#endif
+#ifdef GRAVITY_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace rt {
 namespace {
 
@@ -170,6 +181,16 @@ void RunExitHooks() {
   _exit(reported_code.load());
 }
 
+// FinishReport entered by returning from the signal handler onto the report's own stack.
+// An address-sanitized build is told of the switch, or it takes the new stack for a
+// corrupted one and warns on stderr in the middle of the report.
+[[noreturn]] void FinishReportOnOwnStack() {
+#ifdef GRAVITY_ASAN
+  __sanitizer_finish_switch_fiber(nullptr, nullptr, nullptr);
+#endif
+  FinishReport();
+}
+
 // Steps 1 and 2, on the one thread that reports: a fault inside the report ends the process
 // here, and another thread's fault while a report is under way waits for its end.
 void StartReport(int code, const void* address) {
@@ -228,14 +249,17 @@ void ReportFaultFromSignal(int code, const void* address, void* signal_context) 
   StartReport(code, address);
   void* const stack = ReportStack();
   if (stack == nullptr) FinishReport();  // no stack of its own: finish in the handler
-  // Return from the handler into FinishReport, as if called with an empty stack of its own
+  // Return from the handler into FinishReportOnOwnStack, as if called with an empty stack of its own
   // (the stack pointer 8 below a 16-byte boundary, a null return address).
   auto top = (reinterpret_cast<std::uintptr_t>(stack) + kStackBytes) & ~std::uintptr_t{15};
   top -= sizeof(void*);
   *reinterpret_cast<void**>(top) = nullptr;
   auto* uc = static_cast<ucontext_t*>(signal_context);
   uc->uc_mcontext.gregs[REG_RSP] = static_cast<greg_t>(top);
-  uc->uc_mcontext.gregs[REG_RIP] = reinterpret_cast<greg_t>(&FinishReport);
+  uc->uc_mcontext.gregs[REG_RIP] = reinterpret_cast<greg_t>(&FinishReportOnOwnStack);
+#ifdef GRAVITY_ASAN
+  __sanitizer_start_switch_fiber(nullptr, stack, kStackBytes);  // the faulting stack is left for good
+#endif
 }
 
 __attribute__((noinline)) void RunError(int code) {

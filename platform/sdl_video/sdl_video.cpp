@@ -27,7 +27,7 @@ bool Start() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (!IsRealDisplay()) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();  // nothing else of SDL's is in use yet; this also frees its hints
     return false;
   }
   // On X11, shared-memory XImages present a 640 x 640 frame about eight times faster than a

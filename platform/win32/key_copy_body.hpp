@@ -35,7 +35,7 @@ bool RowIsPlain(const std::uint32_t* s, std::int64_t n, std::uint32_t key) {
 template <int W>
 void CopyRowWithKey(const std::uint32_t* s, std::uint32_t* d, std::int64_t n, std::uint32_t key) {
   if (RowIsPlain<W>(s, n, key)) {
-    std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof *s);
+    if (n > 0) std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof *s);
     return;
   }
   using U = simd::Words<W>;
