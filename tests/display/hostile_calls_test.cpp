@@ -119,8 +119,9 @@ TEST_P(HostileCalls, EndWithTheirErrorOrCostWhatTheyTouch) {
 INSTANTIATE_TEST_SUITE_P(Table, HostileCalls, ::testing::ValuesIn(kCalls),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// The far ellipse draws what it should: its right end covers the surface between
-// its top and bottom rows, in the fill colour, with the radius along the centre row.
+// The far ellipse (its centre a billion pixels left of the surface) draws what it should:
+// its right end covers the surface between its top and bottom rows, in the fill colour, with
+// the radius along the centre row.
 TEST(HostileCallsPixels, FarEllipseCoversItsRowsWithTheRadiusAlongTheMiddle) {
   Surfaces s;
   Ellipse(s.S, -1000000000, 240, 1100000000, 100, 0, TWO_PI, RED, BLUE);
