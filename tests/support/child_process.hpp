@@ -51,4 +51,8 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
+// Asks a server the test started (Xvfb, weston, a window manager) to end with SIGTERM and
+// reaps it; one that is still there after `grace` is killed, so a stop never hangs a test.
+void StopProcess(pid_t pid, std::chrono::milliseconds grace = std::chrono::seconds(5));
+
 }  // namespace testing_support

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/x_screen.hpp"
 
 namespace testing_support {
@@ -104,10 +105,7 @@ void Weston::Kill() {
 
 Weston::~Weston() {
   if (getpid() != owner_) return;
-  if (weston_ > 0) {
-    kill(weston_, SIGTERM);
-    waitpid(weston_, nullptr, 0);
-  }
+  StopProcess(weston_);
   std::error_code ignored;
   std::filesystem::remove_all(runtime_dir_, ignored);
 }

@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/support/child_process.hpp"
+
 namespace testing_support {
 namespace {
 
@@ -24,11 +26,7 @@ void EndWithParent(pid_t parent) {
   if (getppid() != parent) _exit(1);
 }
 
-void StopChild(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
+void StopChild(pid_t pid) { StopProcess(pid); }
 
 std::string ReadLine(int fd) {
   std::string line;
