@@ -91,7 +91,7 @@ void TryTheHighShare() {
 void RunOnTwoThreads(const simd::KernelForm<PairKernel>& form) {
   static HelperThread helper(TryTheHighShare);
   const int split = SplitBlock(form.lanes);
-  cross.rows_ready.store(0, std::memory_order_relaxed);
+  cross.rows_published.store(0, std::memory_order_relaxed);
   cross.high_done.store(false, std::memory_order_relaxed);
   cross.taken_by_low = false;
   open_pass.kernel = form.function;

@@ -3,15 +3,18 @@
 //
 // The blocks of W particles split at `split_block` into a low and a high group. A pass is
 // then either the whole triangle of tiles on one thread, or two shares run at once:
-//   kLow   the triangle of the low group, each row finished with the cross terms of that
-//          row (the pairs with a high particle, which come last in a low particle's sum);
-//   kHigh  (for the thread that took it with TakeHighShare) the cross tiles (low x high, row by row), whose terms reach the high particles
-//          first in their sums, their row terms kept in `cross` for kLow; then the triangle
-//          of the high group.
-// The low share waits for each cross row before it adds it, so every particle still sums
-// its terms in ascending order of its partner: the same bits as one thread. Whichever thread
-// comes to the high share first takes it: should the second thread not get a processor in
-// time (a busy machine), the low share's thread does the whole pass itself.
+//   kLow   the triangle of the low group, each row published as soon as its sums over the
+//          low partners are stored (the pairs with a high particle come last in a low
+//          particle's sum);
+//   kHigh  (for the thread that took it with TakeHighShare) the cross tiles (low x high, row
+//          by row), whose terms reach the high particles first in their sums, their row terms
+//          kept in `cross`; then the triangle of the high group; and all along, each
+//          published low row finished with its cross terms, in tile order.
+// Every particle thus still sums its terms in ascending order of its partner: the same bits
+// as one thread. Only a row's two velocity registers pass between the threads; the kept
+// terms are written and read by the thread that owns the high share. Whichever thread comes
+// to the high share first takes it: should the second thread not get a processor in time (a
+// busy machine), the low share's thread does it after its own triangle.
 #pragma once
 
 #include <atomic>
@@ -24,7 +27,7 @@ namespace driftfield {
 
 struct CrossRows {
   double* terms = nullptr;  // room for CrossDoubles(W, split_block) doubles
-  std::atomic<int> rows_ready{0};  // cross rows stored so far, in row order
+  std::atomic<int> rows_published{0};  // low rows summed over their low partners, in order
   std::atomic<bool> high_open{false};  // the high share is there for the taking
   std::atomic<bool> high_done{false};  // the thread that took it has finished it
   bool taken_by_low = false;           // the low share's thread took it (its own note)
@@ -54,7 +57,7 @@ constexpr int Blocks(int lanes) { return (kParticles + lanes - 1) / lanes; }
 
 // The split that gives both shares about the same number of tiles: the low triangle
 // (a^2 / 2 tiles) against the cross and high triangle (a b + b^2 / 2), a = b (1 + sqrt 2).
-constexpr int SplitBlock(int lanes) { return Blocks(lanes) * 70 / 100; }
+constexpr int SplitBlock(int lanes) { return Blocks(lanes) * 72 / 100; }
 
 constexpr int CrossDoubles(int lanes, int split_block) {
   return split_block * (Blocks(lanes) - split_block) * 2 * lanes * lanes;

@@ -14,6 +14,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <thread>
 #include <utility>
@@ -122,34 +123,10 @@ void SpinUntil(Ready ready) {
   }
 }
 
-template <int W>
-void CrossTiles(FieldLanes& f, const PairShare& share);
-
-// Row I of the cross tiles, added to block I's velocities in tile order once its high share
-// has stored it; if the other thread has not taken that share yet, this thread does it now.
-template <int W>
-void AddCrossRow(FieldLanes& f, const PairShare& share, int I, V<W>& ix, V<W>& iy) {
-  CrossRows& cross = *share.cross;
-  if (cross.rows_ready.load(std::memory_order_acquire) <= I && TakeHighShare(cross)) {
-    cross.taken_by_low = true;
-    CrossTiles<W>(f, share);
-  }
-  SpinUntil([&] { return cross.rows_ready.load(std::memory_order_acquire) > I; });
-  const int tiles = Blocks(W) - share.split_block;
-  const double* terms = cross.terms + std::ptrdiff_t{I} * tiles * 2 * W * W;
-  for (int t = 0; t < tiles; ++t, terms += 2 * W * W) {
-#pragma GCC unroll 8
-    for (int c = 0; c < W; ++c) {
-      ix = ix + simd::Load<V<W>>(terms + c * W);
-      iy = iy + simd::Load<V<W>>(terms + (W + c) * W);
-    }
-  }
-}
-
-// The triangle of tiles over blocks first..end-1; with the low share, each row ends with its
-// cross row.
-template <int W>
-void Triangle(FieldLanes& f, int first, int end, const PairShare& share) {
+// The triangle of tiles over blocks first..end-1, row by row; `row_done(I, ix, iy)` gets
+// each row's velocities once all its terms in the triangle are added.
+template <int W, typename RowDone>
+void Triangle(FieldLanes& f, int first, int end, RowDone&& row_done) {
   V<W> tx[W];
   V<W> ty[W];
   for (int I = first; I < end; ++I) {
@@ -164,20 +141,83 @@ void Triangle(FieldLanes& f, int first, int end, const PairShare& share) {
       OffDiagonalTile<W>(f, i0, J * W, tx, ty);
       AddColumns<W>(ix, iy, tx, ty);
     }
-    if (share.part == PairPart::kLow) AddCrossRow<W>(f, share, I, ix, iy);
-    simd::Store(f.vx + i0, ix);
-    simd::Store(f.vy + i0, iy);
+    row_done(I, ix, iy);
   }
 }
 
-// The cross tiles (low block I, high block J), row by row; each finished row is published.
 template <int W>
-void CrossTiles(FieldLanes& f, const PairShare& share) {
+void StoreRow(FieldLanes& f, int I, V<W> ix, V<W> iy) {
+  simd::Store(f.vx + I * W, ix);
+  simd::Store(f.vy + I * W, iy);
+}
+
+// The high share's bookkeeping: the low rows whose cross terms it keeps, and those it has
+// finished.
+struct HighShare {
+  const PairShare& share;
+  int rows_kept = 0;
+  int rows_finished = 0;
+};
+
+// Adds the cross terms of rows I..I+R-1, kept in tile order, to their blocks' velocities,
+// which the low share has left summed over every low partner. Rows side by side keep
+// several chains of additions in flight.
+template <int W, int R>
+void FinishCrossRows(FieldLanes& f, const PairShare& share, int I) {
+  const std::ptrdiff_t row_doubles = std::ptrdiff_t{Blocks(W) - share.split_block} * 2 * W * W;
+  const double* terms = share.cross->terms + I * row_doubles;
+  V<W> ix[R], iy[R];
+#pragma GCC unroll 4
+  for (int r = 0; r < R; ++r) {
+    ix[r] = simd::Load<V<W>>(f.vx + (I + r) * W);
+    iy[r] = simd::Load<V<W>>(f.vy + (I + r) * W);
+  }
+  for (std::ptrdiff_t at = 0; at < row_doubles; at += 2 * W * W) {
+#pragma GCC unroll 8
+    for (int c = 0; c < W; ++c) {
+#pragma GCC unroll 4
+      for (int r = 0; r < R; ++r) {
+        ix[r] = ix[r] + simd::Load<V<W>>(terms + r * row_doubles + at + c * W);
+        iy[r] = iy[r] + simd::Load<V<W>>(terms + r * row_doubles + at + (W + c) * W);
+      }
+    }
+  }
+#pragma GCC unroll 4
+  for (int r = 0; r < R; ++r) StoreRow<W>(f, I + r, ix[r], iy[r]);
+}
+
+// Finishes the kept rows the low share has published; with `wait`, every kept row, waiting
+// for the ones still to come.
+template <int W>
+void FinishPublishedRows(FieldLanes& f, HighShare& high, bool wait) {
+  const CrossRows& cross = *high.share.cross;
+  int& I = high.rows_finished;
+  while (I < high.rows_kept) {
+    int ready = std::min(high.rows_kept, cross.rows_published.load(std::memory_order_acquire));
+    if (ready <= I) {
+      if (!wait) return;
+      SpinUntil([&] { return cross.rows_published.load(std::memory_order_acquire) > I; });
+      continue;
+    }
+    if (ready - I >= 2) {
+      FinishCrossRows<W, 2>(f, high.share, I);
+      I += 2;
+    } else {
+      FinishCrossRows<W, 1>(f, high.share, I);
+      I += 1;
+    }
+  }
+}
+
+// The cross tiles (low block I, high block J), row by row: the column terms go to the high
+// blocks at once, the row terms are kept (on this thread) until their low row is published.
+template <int W>
+void CrossTiles(FieldLanes& f, HighShare& high) {
   V<W> tx[W];
   V<W> ty[W];
-  double* terms = share.cross->terms;
-  for (int I = 0; I < share.split_block; ++I) {
-    for (int J = share.split_block; J < Blocks(W); ++J, terms += 2 * W * W) {
+  double* terms = high.share.cross->terms;
+  for (int I = 0; I < high.share.split_block; ++I) {
+    for (int J = high.share.split_block; J < Blocks(W); ++J, terms += 2 * W * W) {
       OffDiagonalTile<W>(f, I * W, J * W, tx, ty);
 #pragma GCC unroll 8
       for (int c = 0; c < W; ++c) {
@@ -185,32 +225,47 @@ void CrossTiles(FieldLanes& f, const PairShare& share) {
         simd::Store(terms + (W + c) * W, ty[c]);
       }
     }
-    share.cross->rows_ready.store(I + 1, std::memory_order_release);
+    high.rows_kept = I + 1;
+    FinishPublishedRows<W>(f, high, false);
   }
+}
+
+// The cross tiles, the high triangle, then every low row's cross terms.
+template <int W>
+void RunHighShare(FieldLanes& f, const PairShare& share) {
+  HighShare high{share};
+  CrossTiles<W>(f, high);
+  Triangle<W>(f, share.split_block, Blocks(W), [&](int I, V<W> ix, V<W> iy) {
+    StoreRow<W>(f, I, ix, iy);
+    FinishPublishedRows<W>(f, high, false);
+  });
+  FinishPublishedRows<W>(f, high, true);
 }
 
 template <int W>
 void PairTiles(FieldLanes& f, const PairShare& share) {
   CrossRows* cross = share.cross;
+  auto store = [&](int I, V<W> ix, V<W> iy) { StoreRow<W>(f, I, ix, iy); };
   switch (share.part) {
     case PairPart::kWhole:
-      Triangle<W>(f, 0, Blocks(W), share);
+      Triangle<W>(f, 0, Blocks(W), store);
       break;
     case PairPart::kHigh:
-      CrossTiles<W>(f, share);
-      Triangle<W>(f, share.split_block, Blocks(W), share);
+      RunHighShare<W>(f, share);
       cross->high_done.store(true, std::memory_order_release);
       break;
-    case PairPart::kLow: {
-      Triangle<W>(f, 0, share.split_block, share);
-      if (cross->taken_by_low) {
-        const PairShare high{PairPart::kHigh, share.split_block, cross};
-        Triangle<W>(f, share.split_block, Blocks(W), high);
+    case PairPart::kLow:
+      Triangle<W>(f, 0, share.split_block, [&](int I, V<W> ix, V<W> iy) {
+        store(I, ix, iy);
+        cross->rows_published.store(I + 1, std::memory_order_release);
+      });
+      if (TakeHighShare(*cross)) {
+        cross->taken_by_low = true;
+        RunHighShare<W>(f, {PairPart::kHigh, share.split_block, cross});
       } else {
         SpinUntil([&] { return cross->high_done.load(std::memory_order_acquire); });
       }
       break;
-    }
   }
 }
 
