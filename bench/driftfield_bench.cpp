@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "driftfield/pair_forces.hpp"
@@ -35,14 +34,13 @@ Grid SeededField() {
   return field;
 }
 
-void Steps(Grid& field, const std::function<void(Grid&)>& pair_forces) {
-  for (int i = 0; i < kStepsPerIteration; ++i) driftfield::GoNext(field, graph::PutPixel, pair_forces);
+template <typename PassOne>
+void Steps(Grid& field, PassOne&& pass_one) {
+  for (int i = 0; i < kStepsPerIteration; ++i) driftfield::GoNext(field, graph::PutPixel, pass_one);
 }
 
-auto WithForm(std::size_t k, int threads) {
-  return [k, threads](Grid& field) {
-    driftfield::ApplyPairForcesWith(field, driftfield::SupportedPairForms()[k], threads);
-  };
+driftfield::KernelPassOne WithForm(std::size_t k, int threads) {
+  return {driftfield::SupportedPairForms()[k], threads};
 }
 
 void BM_GoNextPlainPairLoop(benchmark::State& state) {
@@ -86,10 +84,10 @@ void BM_GoNext_SideBySide(benchmark::State& state) {
   const Grid start = SeededField();
   Grid field;
   Clock::duration plain{}, one{}, two{};
-  auto timed = [&](Clock::duration& total, const std::function<void(Grid&)>& pair_forces) {
+  auto timed = [&](Clock::duration& total, auto&& pass_one) {
     field = start;
     const auto t0 = Clock::now();
-    Steps(field, pair_forces);
+    Steps(field, pass_one);
     total += Clock::now() - t0;
     benchmark::DoNotOptimize(field);
   };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 
 #include "driftfield/helper_thread.hpp"
 
@@ -41,9 +42,10 @@ constexpr std::array<simd::KernelForm<PairKernel>, 3> kPairForms{{
 // Scratch for the kernels: filled from the grid and read back every step, never reallocated.
 FieldLanes lanes;
 
-constexpr int kCrossCapacity = std::max({CrossDoubles(8, SplitBlock(8)),
-                                         CrossDoubles(4, SplitBlock(4)),
-                                         CrossDoubles(2, SplitBlock(2))});
+// Room for the cross terms at any split the balance may choose (the most at half the blocks).
+constexpr int kCrossCapacity = std::max({CrossDoubles(8, Blocks(8) / 2),
+                                         CrossDoubles(4, Blocks(4) / 2),
+                                         CrossDoubles(2, Blocks(2) / 2)});
 alignas(64) double cross_terms[kCrossCapacity];
 CrossRows cross{.terms = cross_terms};
 
@@ -88,18 +90,80 @@ void TryTheHighShare() {
   open_pass.kernel(lanes, open_pass.high);
 }
 
-void RunOnTwoThreads(const simd::KernelForm<PairKernel>& form) {
-  static HelperThread helper(TryTheHighShare);
-  const int split = SplitBlock(form.lanes);
+// Where the blocks split, per form: moved by one block after each pass towards the share
+// that finished its own tiles last, so that both finish together however fast each
+// processor is (and however early the high share started).
+class Balance {
+ public:
+  Balance() = default;
+  int Split(const simd::KernelForm<PairKernel>& form) {
+    if (lanes_ != form.lanes) *this = Balance(form.lanes);
+    return split_;
+  }
+  void After(const CrossRows& done) {
+    if (done.taken_by_low) return;
+    split_ = done.high_first ? std::max(split_ - 1, Blocks(lanes_) / 2)
+                             : std::min(split_ + 1, Blocks(lanes_) - 1);
+  }
+
+ private:
+  explicit Balance(int form_lanes) : lanes_(form_lanes), split_(SplitBlock(form_lanes)) {}
+  int lanes_ = 0;
+  int split_ = 0;
+};
+Balance balance;
+
+void RunOutAnticipated();
+
+// The helper thread; at exit, a pass still anticipated is run out first, so that the
+// helper is not left waiting for rows while it is joined.
+struct TwoThreads {
+  HelperThread helper{TryTheHighShare};
+  ~TwoThreads() { RunOutAnticipated(); }
+};
+
+void OpenTwoThreadPass(const simd::KernelForm<PairKernel>& form) {
+  static TwoThreads two_threads;
   cross.rows_published.store(0, std::memory_order_relaxed);
   cross.high_done.store(false, std::memory_order_relaxed);
   cross.taken_by_low = false;
   open_pass.kernel = form.function;
-  open_pass.high = {PairPart::kHigh, split, &cross};
+  open_pass.high = {PairPart::kHigh, balance.Split(form), &cross};
   std::fegetenv(&open_pass.environment);
   cross.high_open.store(true, std::memory_order_release);
-  helper.Wake();
-  form.function(lanes, {PairPart::kLow, split, &cross});
+  two_threads.helper.Wake();
+}
+
+void FinishTwoThreadPass() {
+  open_pass.kernel(lanes, {PairPart::kLow, open_pass.high.split_block, &cross});
+  balance.After(cross);
+}
+
+// A pass opened ahead of its call, and the field it was opened for.
+struct Anticipated {
+  bool open = false;
+  PairKernel* kernel = nullptr;
+  Grid field;
+};
+Anticipated anticipated;
+
+void RunOutAnticipated() {
+  if (!anticipated.open) return;
+  anticipated.open = false;
+  FinishTwoThreadPass();
+}
+
+bool SameBits(const Grid& a, const Grid& b) { return std::memcmp(&a, &b, sizeof(Grid)) == 0; }
+
+// Whether the anticipated pass is the one `field` needs with `kernel`; if it is not, it is
+// run out (the helper may be in the middle of it), and forgotten.
+bool TakeAnticipated(const Grid& field, PairKernel* kernel) {
+  if (anticipated.open && anticipated.kernel == kernel && SameBits(anticipated.field, field)) {
+    anticipated.open = false;
+    return true;
+  }
+  RunOutAnticipated();
+  return false;
 }
 
 }  // namespace
@@ -117,18 +181,34 @@ int PassOneThreads() {
   return threads;
 }
 
-void ApplyPairForcesWith(Grid& field, const simd::KernelForm<PairKernel>& form, int threads) {
-  CopyIn(field);
-  if (threads >= 2) {
-    RunOnTwoThreads(form);
+void KernelPassOne::operator()(Grid& field) const {
+  if (TakeAnticipated(field, form_->function)) {
+    FinishTwoThreadPass();
   } else {
-    form.function(lanes, {});
+    CopyIn(field);
+    if (threads_ >= 2) {
+      OpenTwoThreadPass(*form_);
+      FinishTwoThreadPass();
+    } else {
+      form_->function(lanes, {});
+    }
   }
   CopyVelocitiesOut(field);
 }
 
-void ApplyPairForces(Grid& field) {
-  ApplyPairForcesWith(field, SupportedPairForms().front(), PassOneThreads());
+void KernelPassOne::Anticipate(const Grid& field) const {
+  if (threads_ < 2) return;
+  RunOutAnticipated();
+  CopyIn(field);
+  OpenTwoThreadPass(*form_);
+  anticipated.open = true;
+  anticipated.kernel = form_->function;
+  anticipated.field = field;
+}
+
+const KernelPassOne& ProgramPassOne() {
+  static const KernelPassOne pass(SupportedPairForms().front(), PassOneThreads());
+  return pass;
 }
 
 }  // namespace driftfield

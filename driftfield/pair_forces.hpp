@@ -17,13 +17,31 @@ namespace driftfield {
 
 void ApplyPairForcesPlain(Grid& field);
 
-// Pass 1 with one kernel form on 1 or 2 threads. The second thread stays for later passes.
-void ApplyPairForcesWith(Grid& field, const simd::KernelForm<PairKernel>& form, int threads);
+// Pass 1 with one kernel form on 1 or 2 threads, as a callable for GoNext.
+//
+// On two threads the next pass can start early: Anticipate(field), called once the field
+// holds the next step's starting state, hands the second thread its share of the next pass
+// while the calling thread goes on (GoNext draws meanwhile). The next call finds that work
+// under way if the field is still, bit for bit, what was anticipated and the form is the
+// same; otherwise the anticipated pass is run out and thrown away, and the call starts
+// afresh. Either way the velocities are those of the pass on the field as it is.
+class KernelPassOne {
+ public:
+  KernelPassOne(const simd::KernelForm<PairKernel>& form, int threads)
+      : form_(&form), threads_(threads) {}
+
+  void operator()(Grid& field) const;
+  void Anticipate(const Grid& field) const;
+
+ private:
+  const simd::KernelForm<PairKernel>* form_;
+  int threads_;
+};
 
 // 2 where the process may run on two processors or more, else 1; asked once.
 int PassOneThreads();
 
 // Pass 1 as the program runs it: the widest form, on PassOneThreads() threads.
-void ApplyPairForces(Grid& field);
+const KernelPassOne& ProgramPassOne();
 
 }  // namespace driftfield

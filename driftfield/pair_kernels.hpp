@@ -31,6 +31,7 @@ struct CrossRows {
   std::atomic<bool> high_open{false};  // the high share is there for the taking
   std::atomic<bool> high_done{false};  // the thread that took it has finished it
   bool taken_by_low = false;           // the low share's thread took it (its own note)
+  bool high_first = false;  // the high share's own tiles were done before the low share's
 };
 
 enum class PairPart { kWhole, kLow, kHigh };
@@ -55,7 +56,7 @@ std::span<const simd::KernelForm<PairKernel>> SupportedPairForms();
 
 constexpr int Blocks(int lanes) { return (kParticles + lanes - 1) / lanes; }
 
-// The split that gives both shares about the same number of tiles: the low triangle
+// The split to start from, giving both shares about the same number of tiles: the low triangle
 // (a^2 / 2 tiles) against the cross and high triangle (a b + b^2 / 2), a = b (1 + sqrt 2).
 constexpr int SplitBlock(int lanes) { return Blocks(lanes) * 72 / 100; }
 

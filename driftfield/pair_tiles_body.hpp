@@ -239,6 +239,8 @@ void RunHighShare(FieldLanes& f, const PairShare& share) {
     StoreRow<W>(f, I, ix, iy);
     FinishPublishedRows<W>(f, high, false);
   });
+  share.cross->high_first =
+      share.cross->rows_published.load(std::memory_order_acquire) < share.split_block;
   FinishPublishedRows<W>(f, high, true);
 }
 

@@ -32,9 +32,7 @@ std::vector<PassOne> KernelPassOnes() {
   for (const auto& form : driftfield::SupportedPairForms())
     for (int threads : {1, 2})
       all.push_back({std::string(form.name) + " on " + std::to_string(threads) + " thread(s)",
-                     [&form, threads](Grid& field) {
-                       driftfield::ApplyPairForcesWith(field, form, threads);
-                     }});
+                     driftfield::KernelPassOne(form, threads)});
   return all;
 }
 
@@ -132,19 +130,59 @@ Grid SeededFieldWithCoincidentParticles() {
   return field;
 }
 
+// Each kernel pass runs GoNext as the program does, anticipating the next pass while the
+// pixels are handed on.
 TEST(DriftfieldPairForces, EveryKernelOnOneAndTwoThreadsMatchesThePairLoopBitForBit) {
-  const std::vector<PassOne> kernels = KernelPassOnes();
   Grid plain = SeededFieldWithCoincidentParticles();
-  std::vector<Grid> fast(kernels.size(), plain);
+  struct Run {
+    std::string name;
+    driftfield::KernelPassOne pass;
+    Grid field;
+  };
+  std::vector<Run> runs;
+  for (const auto& form : driftfield::SupportedPairForms())
+    for (int threads : {1, 2})
+      runs.push_back({std::string(form.name) + " on " + std::to_string(threads) + " thread(s)",
+                      driftfield::KernelPassOne(form, threads), plain});
   auto no_pixels = [](std::int16_t, std::int16_t, std::uint16_t) {};
   for (int step = 1; step <= 1000; ++step) {
     driftfield::GoNext(plain, no_pixels, driftfield::ApplyPairForcesPlain);
-    for (std::size_t k = 0; k < kernels.size(); ++k) {
-      driftfield::GoNext(fast[k], no_pixels, kernels[k].apply);
-      ASSERT_TRUE(SameBits(fast[k], plain)) << kernels[k].name << " differs after step " << step;
+    for (Run& run : runs) {
+      driftfield::GoNext(run.field, no_pixels, run.pass);
+      ASSERT_TRUE(SameBits(run.field, plain)) << run.name << " differs after step " << step;
     }
   }
   EXPECT_EQ(std::memcmp(&plain[0][1], &plain[0][0], sizeof(PT)), 0) << "still coincident";
+}
+
+// A pass anticipated for a field that then changes (a caller moving a particle, or another
+// field altogether) is thrown away: the call computes the pass for the field it is given.
+TEST(DriftfieldPairForces, AnAnticipatedPassForAFieldThatChangedIsNotUsed) {
+  for (const auto& form : driftfield::SupportedPairForms()) {
+    SCOPED_TRACE(form.name);
+    const driftfield::KernelPassOne pass(form, 2);
+    Grid field = SeededFieldWithCoincidentParticles();
+    pass.Anticipate(field);
+    field[2][3].PX = std::nextafter(field[2][3].PX, 100.0);
+    Grid expected = field;
+    driftfield::ApplyPairForcesPlain(expected);
+    pass(field);
+    EXPECT_TRUE(SameBits(field, expected)) << "moved particle";
+
+    rnd::Generator random(7);
+    Grid other;
+    driftfield::InitPoint(other, random);
+    pass.Anticipate(field);
+    Grid other_expected = other;
+    driftfield::ApplyPairForcesPlain(other_expected);
+    driftfield::KernelPassOne(form, 1)(other);  // another call altogether in between
+    EXPECT_TRUE(SameBits(other, other_expected)) << "other field, one thread";
+    pass.Anticipate(field);
+    Grid same = field;
+    driftfield::ApplyPairForcesPlain(same);
+    pass(field);
+    EXPECT_TRUE(SameBits(field, same)) << "the anticipated field itself";
+  }
 }
 
 driftfield::FieldLanes LanesOf(const Grid& field) {
