@@ -9,18 +9,29 @@
 
 namespace driftfield {
 
-// Maps (X, Y), rounds to the nearest pixel (halves to even) and hands the pixel to
-// `put(x, y, colour)`. A coordinate that does not fit 16 bits, or a colour outside 0..65535,
-// is run-time error 201; a pixel outside the window is handed on for the platform to clip.
-template <typename Put>
-void Draw(double X, double Y, std::int16_t C, Put&& put) {
+struct Pixel {
+  std::int16_t x, y;
+};
+
+// Maps (X, Y) and rounds to the nearest pixel (halves to even). A coordinate that does not
+// fit 16 bits is run-time error 201; a pixel outside the window is left for the platform to
+// clip.
+inline Pixel PixelAt(double X, double Y) {
   constexpr std::int16_t MAX = MAXX;  // the larger window dimension
   constexpr std::int16_t MIN{MAXX + MAXY - MAX};
   const double sx = (X / 12 / MUL + 1) * MIN * 0.5 + (MAX - MAXY) * 0.5;
   const double sy = (Y / 12 / MUL + 1) * MIN * 0.5 + (MAX - MAXX) * 0.5;
-  const auto x = rt::RoundTo<std::int16_t>(sx);
-  const auto y = rt::RoundTo<std::int16_t>(sy);
-  put(x, y, rt::Narrow<std::uint16_t>(C));
+  Pixel pixel;
+  if (!rt::TryRoundTo(sx, pixel.x) || !rt::TryRoundTo(sy, pixel.y)) [[unlikely]]
+    rt::RunError(rt::kRangeCheck);
+  return pixel;
+}
+
+// Hands the pixel of (X, Y) to `put(x, y, colour)`; a colour outside 0..65535 is error 201.
+template <typename Put>
+void Draw(double X, double Y, std::int16_t C, Put&& put) {
+  const Pixel pixel = PixelAt(X, Y);
+  put(pixel.x, pixel.y, rt::Narrow<std::uint16_t>(C));
 }
 
 }  // namespace driftfield

@@ -23,23 +23,27 @@ struct Sums {
 };
 
 // The Draw calls of passes 2 and 3, in order: for each particle an erase, then a plot in its
-// colour.
+// colour. Pass 3 erases each particle where pass 2 plotted it, a place already mapped.
 class StepPixels {
  public:
-  // The next call's point: p's place.
-  void Note(const PT& p) { places_[count_++] = {p.PX, p.PY}; }
+  // Pass 2's places of particle k, before and after its move; then pass 3's.
+  void NoteMove(int k, const PT& from, const PT& to) {
+    moved_from_[k] = {from.PX, from.PY};
+    moved_to_[k] = {to.PX, to.PY};
+  }
+  void NoteRecentred(int k, const PT& to) { recentred_[k] = {to.PX, to.PY}; }
 
   template <typename Put>
   void HandOn(Put& put) const {
-    for (int pass = 0, k = 0; pass < 2; ++pass) {
-      for (std::int32_t PIX = -MAXP; PIX <= MAXP; ++PIX) {
-        for (std::int32_t PIY = -MAXP; PIY <= MAXP; ++PIY) {
-          Draw(places_[k].X, places_[k].Y, kBackground, put);
-          ++k;
-          Draw(places_[k].X, places_[k].Y, Colour(PIX, PIY), put);
-          ++k;
-        }
-      }
+    std::array<Pixel, kParticles> moved;
+    for (int k = 0; k < kParticles; ++k) {
+      Draw(moved_from_[k].X, moved_from_[k].Y, kBackground, put);
+      moved[k] = PixelAt(moved_to_[k].X, moved_to_[k].Y);
+      put(moved[k].x, moved[k].y, rt::Narrow<std::uint16_t>(ColourOf(k)));
+    }
+    for (int k = 0; k < kParticles; ++k) {
+      put(moved[k].x, moved[k].y, rt::Narrow<std::uint16_t>(kBackground));
+      Draw(recentred_[k].X, recentred_[k].Y, ColourOf(k), put);
     }
   }
 
@@ -47,20 +51,25 @@ class StepPixels {
   struct Place {
     double X, Y;
   };
-  std::array<Place, 4 * kParticles> places_;
-  int count_ = 0;
+  // The colour of the k-th particle in row order.
+  static std::int16_t ColourOf(int k) {
+    return Colour(k / (2 * MAXP + 1) - MAXP, k % (2 * MAXP + 1) - MAXP);
+  }
+
+  std::array<Place, kParticles> moved_from_, moved_to_, recentred_;
 };
 
 // Pass 2: each particle erased, moved by its new velocity, replotted, and summed.
 inline Sums MoveAndPlot(Grid& field, StepPixels& pixels) {
   Sums s;
+  int k = 0;
   for (std::int32_t PIX = -MAXP; PIX <= MAXP; ++PIX) {
     for (std::int32_t PIY = -MAXP; PIY <= MAXP; ++PIY) {
       PT& p = field[PIX][PIY];
-      pixels.Note(p);  // erase
+      const PT from = p;
       p.PX = p.PX + p.VX;
       p.PY = p.PY + p.VY;
-      pixels.Note(p);  // plot
+      pixels.NoteMove(k++, from, p);
       s.C.PX = s.C.PX + p.PX;
       s.C.PY = s.C.PY + p.PY;
       s.C.VX = s.C.VX + p.VX;
@@ -73,15 +82,15 @@ inline Sums MoveAndPlot(Grid& field, StepPixels& pixels) {
 
 // Pass 3: each particle erased, shifted by the mean position and motion, replotted.
 inline void RecentreAndPlot(Grid& field, const Sums& s, StepPixels& pixels) {
+  int k = 0;
   for (std::int32_t PIX = -MAXP; PIX <= MAXP; ++PIX) {
     for (std::int32_t PIY = -MAXP; PIY <= MAXP; ++PIY) {
       PT& p = field[PIX][PIY];
-      pixels.Note(p);  // erase
       p.PX = p.PX - s.C.PX / s.CI;
       p.PY = p.PY - s.C.PY / s.CI;
       p.VX = p.VX - s.C.VX / s.CI;
       p.VY = p.VY - s.C.VY / s.CI;
-      pixels.Note(p);  // plot
+      pixels.NoteRecentred(k++, p);
     }
   }
 }
