@@ -16,58 +16,55 @@ using V8 = simd::Doubles<8>;
 using V4 = simd::Doubles<4>;
 using V2 = simd::Doubles<2>;
 
-// A body quantity in lanes 0..3: bodies 1, 2, 3, then body 1 again.
+// The state lives in the eight pair lanes: lane j works for body J(j) with the pull of body
+// K(j) (bodies from 0 here), lanes 0..3 for each body's first term, lanes 4..7 for its
+// second.
+//   J: 0 1 2 0 | 0 1 2 0      K: 1 0 0 1 | 2 2 1 2
 template <typename Body>
-[[gnu::always_inline]] inline V4 BodyLanes(const Point* p, Body field) {
+[[gnu::always_inline]] inline V8 BodyLanes(const Point* p, Body field) {
   const double b0 = field(p[0]), b1 = field(p[1]), b2 = field(p[2]);
-  return V4{b0, b1, b2, b0};
+  return V8{b0, b1, b2, b0, b0, b1, b2, b0};
 }
 
-// Pair lane j works for body J(j) with the pull of body K(j) (bodies from 0 here): lanes 0..3
-// take each body's first term, lanes 4..7 its second.
-//   J: 0 1 2 0 | 0 1 2 0      K: 1 0 0 1 | 2 2 1 2
-[[gnu::always_inline]] inline V4 FirstOther(V4 v) { return __builtin_shufflevector(v, v, 1, 0, 0, 1); }
-[[gnu::always_inline]] inline V4 SecondOther(V4 v) { return __builtin_shufflevector(v, v, 2, 2, 1, 2); }
-
-struct Terms {
-  V4 x, y;
-};
+// The K lanes from the J lanes.
+[[gnu::always_inline]] inline V8 Others(V8 v) {
+  return __builtin_shufflevector(v, v, 1, 0, 0, 1, 2, 2, 1, 2);
+}
 
 // Body K's pull on body J, in every pair lane, as the plain loop computes it.
-template <typename V>
-[[gnu::always_inline]] inline void Pull(V jx, V jy, V kx, V ky, V mc, V& tx, V& ty) {
-  V ex = kx - jx;
-  V ey = ky - jy;
-  const V s = simd::Sqrt<simd::kWidth<V>>(ex * ex + ey * ey);
+[[gnu::always_inline]] inline void Pull(V8 jx, V8 jy, V8 kx, V8 ky, V8 mc, V8& tx, V8& ty) {
+  V8 ex = kx - jx;
+  V8 ey = ky - jy;
+  const V8 s = simd::Sqrt<8>(ex * ex + ey * ey);
   ex = ex / s;
   ey = ey / s;
   tx = mc * ex / s / s;
   ty = mc * ey / s / s;
 }
 
-// The two terms of every body: all eight pair lanes in one register where it holds 8
-// doubles, else the first and the second terms apart.
-template <int W>
-[[gnu::always_inline]] inline void PullsOnEveryBody(V4 sx, V4 sy, V4 mc_first, V4 mc_second,
-                                                    Terms& first, Terms& second) {
-  if constexpr (W == 8) {
-    const V8 jx = __builtin_shufflevector(sx, sx, 0, 1, 2, 3, 0, 1, 2, 3);
-    const V8 jy = __builtin_shufflevector(sy, sy, 0, 1, 2, 3, 0, 1, 2, 3);
-    const V8 kx = __builtin_shufflevector(FirstOther(sx), SecondOther(sx), 0, 1, 2, 3, 4, 5, 6, 7);
-    const V8 ky = __builtin_shufflevector(FirstOther(sy), SecondOther(sy), 0, 1, 2, 3, 4, 5, 6, 7);
-    const V8 mc = __builtin_shufflevector(mc_first, mc_second, 0, 1, 2, 3, 4, 5, 6, 7);
-    V8 tx, ty;
-    Pull(jx, jy, kx, ky, mc, tx, ty);
-    first = {__builtin_shufflevector(tx, tx, 0, 1, 2, 3), __builtin_shufflevector(ty, ty, 0, 1, 2, 3)};
-    second = {__builtin_shufflevector(tx, tx, 4, 5, 6, 7), __builtin_shufflevector(ty, ty, 4, 5, 6, 7)};
-  } else {
-    Pull(sx, sy, FirstOther(sx), FirstOther(sy), mc_first, first.x, first.y);
-    Pull(sx, sy, SecondOther(sx), SecondOther(sy), mc_second, second.x, second.y);
-  }
-}
-
+// The bodies' quantities in the J lanes (a body's own in every lane of J = that body), and
+// positions and velocities in the K lanes too, kept by the same operations, so that a step
+// starts without moving lanes around.
 struct State {
-  V4 sx, sy, vx, vy, ax, ay;
+  V8 sx, sy, vx, vy, ax, ay;
+  V8 kx, ky, kvx, kvy;
+
+  static State Of(const Point* p) {
+    const V8 sx = BodyLanes(p, [](const Point& q) { return q.S.X; });
+    const V8 sy = BodyLanes(p, [](const Point& q) { return q.S.Y; });
+    const V8 vx = BodyLanes(p, [](const Point& q) { return q.V.X; });
+    const V8 vy = BodyLanes(p, [](const Point& q) { return q.V.Y; });
+    return {.sx = sx,
+            .sy = sy,
+            .vx = vx,
+            .vy = vy,
+            .ax = BodyLanes(p, [](const Point& q) { return q.A.X; }),
+            .ay = BodyLanes(p, [](const Point& q) { return q.A.Y; }),
+            .kx = Others(sx),
+            .ky = Others(sy),
+            .kvx = Others(vx),
+            .kvy = Others(vy)};
+  }
 
   void StoreTo(Point* p) const {
     p[0] = {.M = p[0].M, .S = {sx[0], sy[0]}, .V = {vx[0], vy[0]}, .A = {ax[0], ay[0]}};
@@ -76,17 +73,43 @@ struct State {
   }
 };
 
-// One step, as AdvancePlain does it: A = second + (first + 0), then V, then S.
-template <int W>
-[[gnu::always_inline]] inline void StepInLanes(State& b, V4 mc_first, V4 mc_second) {
-  Terms first, second;
-  PullsOnEveryBody<W>(b.sx, b.sy, mc_first, mc_second, first, second);
-  b.ax = second.x + (first.x + V4{});
-  b.ay = second.y + (first.y + V4{});
+// Whether any lane of a or b is zero (either sign).
+[[gnu::always_inline]] inline bool AnyZero(V8 a, V8 b) {
+  const auto zero = (a == 0) | (b == 0);
+  return !simd::AllSet<8>(zero == 0);
+}
+
+// Each body's acceleration, its two terms (lanes j and j + 4 of t) summed, in the J lanes
+// and in the K lanes.
+[[gnu::always_inline]] inline void SumTerms(V8 t, V8& a, V8& k) {
+  a = t + __builtin_shufflevector(t, t, 4, 5, 6, 7, 0, 1, 2, 3);
+  k = __builtin_shufflevector(t, t, 1, 0, 0, 1, 2, 2, 1, 2) +
+      __builtin_shufflevector(t, t, 5, 4, 4, 5, 6, 6, 5, 6);
+}
+
+// One step, as AdvancePlain does it: A = second + (first + 0), then V, then S. The sum is
+// taken as first + second, which is the same but for the sign of a zero sum (the plain
+// order gives +0): only when some acceleration is zero is the +0 added.
+[[gnu::always_inline]] inline void StepInLanes(State& b, V8 mc) {
+  V8 tx, ty;
+  Pull(b.sx, b.sy, b.kx, b.ky, mc, tx, ty);
+  V8 kax, kay;
+  SumTerms(tx, b.ax, kax);
+  SumTerms(ty, b.ay, kay);
+  if (AnyZero(b.ax, b.ay)) [[unlikely]] {
+    b.ax = b.ax + V8{};
+    b.ay = b.ay + V8{};
+    kax = kax + V8{};
+    kay = kay + V8{};
+  }
   b.vx = b.ax * STP + b.vx;
   b.vy = b.ay * STP + b.vy;
   b.sx = b.vx * STP + b.sx;
   b.sy = b.vy * STP + b.sy;
+  b.kvx = kax * STP + b.kvx;
+  b.kvy = kay * STP + b.kvy;
+  b.kx = b.kvx * STP + b.kx;
+  b.ky = b.kvy * STP + b.ky;
 }
 
 // rt::RoundHalfEven in every lane, its compares and its arithmetic.
@@ -198,15 +221,9 @@ struct Cells {
 template <int W, bool kPlot>
 void Steps(std::int32_t steps, PixelSink* put) {
   Point* p = P.data();
-  State b{.sx = BodyLanes(p, [](const Point& q) { return q.S.X; }),
-          .sy = BodyLanes(p, [](const Point& q) { return q.S.Y; }),
-          .vx = BodyLanes(p, [](const Point& q) { return q.V.X; }),
-          .vy = BodyLanes(p, [](const Point& q) { return q.V.Y; }),
-          .ax = BodyLanes(p, [](const Point& q) { return q.A.X; }),
-          .ay = BodyLanes(p, [](const Point& q) { return q.A.Y; })};
-  const V4 m = BodyLanes(p, [](const Point& q) { return q.M; });
-  const V4 mc_first = FirstOther(m) * C;
-  const V4 mc_second = SecondOther(m) * C;
+  State b = State::Of(p);
+  const V8 m = BodyLanes(p, [](const Point& q) { return q.M; });
+  const V8 mc = Others(m) * C;
   const Masses masses{{V2{m[0], m[0]}, V2{m[1], m[1]}, V2{m[2], m[2]}}, TotalMass(p)};
   // The pixels of the last step, and whether each still holds its point's colour: then a
   // step with the very same pixels changes nothing and is not handed on.
@@ -214,7 +231,7 @@ void Steps(std::int32_t steps, PixelSink* put) {
   bool hold = false;
   Cells cells = CellsOf(last, hold);
   for (std::int32_t i = 0; i < steps; ++i) {
-    StepInLanes<W>(b, mc_first, mc_second);
+    StepInLanes(b, mc);
     if constexpr (kPlot) {
       const V2 centre = MassMoment(b, masses) * masses.reciprocal;
       const V4 x{b.sx[0], b.sx[1], b.sx[2], centre[0]};

@@ -66,6 +66,16 @@ template <int W>
   return keep ? d : Broadcast<Doubles<W>>(1.0);
 }
 
+template <int W, std::size_t... k>
+[[gnu::always_inline]] inline Mask<W / 2> LowHalfOf(Mask<W> m, std::index_sequence<k...>) {
+  return __builtin_shufflevector(m, m, k...);
+}
+
+template <int W, std::size_t... k>
+[[gnu::always_inline]] inline Mask<W / 2> HighHalfOf(Mask<W> m, std::index_sequence<k...>) {
+  return __builtin_shufflevector(m, m, (k + W / 2)...);
+}
+
 // Whether every lane of a compare's result is set.
 template <int W>
 [[gnu::always_inline]] inline bool AllSet(Mask<W> m) {
@@ -75,10 +85,14 @@ template <int W>
   } else if constexpr (W == 4) {
     return _mm256_movemask_pd(reinterpret_cast<__m256d>(m)) == 0xF;
 #endif
+#ifdef __AVX512F__
+  } else if constexpr (W == 8) {
+    return _mm512_cmpneq_epi64_mask(reinterpret_cast<__m512i>(m), _mm512_setzero_si512()) == 0xFF;
+#endif
   } else {
-    static_assert(W == 4, "two or four lanes");
-    return AllSet<2>(__builtin_shufflevector(m, m, 0, 1)) &&
-           AllSet<2>(__builtin_shufflevector(m, m, 2, 3));
+    static_assert(W == 4 || W == 8, "two, four or eight lanes");
+    constexpr auto half = std::make_index_sequence<W / 2>{};
+    return AllSet<W / 2>(LowHalfOf<W>(m, half)) && AllSet<W / 2>(HighHalfOf<W>(m, half));
   }
 }
 
