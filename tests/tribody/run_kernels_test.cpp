@@ -53,15 +53,23 @@ TEST(TribodyRun, EveryFormMatchesThePlainStepsBitForBitWithoutPlotting) {
   }
 }
 
-// Runs `chunks` from `start`, recording the surface after each chunk.
-std::vector<decltype(surface)> Surfaces(const Bodies& start, tribody::RunKernel* run,
-                                        const std::vector<std::int32_t>& chunks) {
+// What a run leaves after each chunk: the surface, and the bodies' bits.
+struct Seen {
+  decltype(surface) pixels;
+  std::vector<unsigned char> bodies;
+  bool operator==(const Seen&) const = default;
+};
+
+// Runs `chunks` from `start`, recording what each chunk leaves.
+std::vector<Seen> Surfaces(const Bodies& start, tribody::RunKernel* run,
+                           const std::vector<std::int32_t>& chunks) {
   P = start;
   surface.clear();
-  std::vector<decltype(surface)> seen;
+  std::vector<Seen> seen;
   for (std::int32_t steps : chunks) {
     run(steps, Put);
-    seen.push_back(surface);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(P.data());
+    seen.push_back({surface, {bytes, bytes + sizeof(tribody::Point) * tribody::N}});
   }
   return seen;
 }
@@ -92,6 +100,13 @@ std::vector<PlotCase> PlotCases() {
              {.M = 1, .S = {100.45, 100.1}, .V = {0, -0.5}, .A = {}},
              {.M = 2, .S = {100.3, 100.4}, .V = {0.3, 0}, .A = {}}),
        {1, 7, 50, 123, 1000, 5000}},
+      // On the y axis, at x = -0 and +0 with velocities -0: body 2's two x terms are both
+      // -0, which the plain order sums to +0, and that sign reaches its first velocity.
+      {"zero accelerations of either sign",
+       Start({.M = 1, .S = {-0.0, 0}, .V = {-0.0, 0}, .A = {}},
+             {.M = 1, .S = {0.0, 100}, .V = {-0.0, 0}, .A = {}},
+             {.M = 1, .S = {-0.0, 300}, .V = {-0.0, 0}, .A = {}}),
+       {1, 10}},
       {"every point off any surface",
        Start({.M = 1, .S = {-1e6, 0}, .V = {}, .A = {}}, {.M = 1, .S = {1e6, 0}, .V = {}, .A = {}},
              {.M = 1, .S = {5e4, 4e4}, .V = {}, .A = {}}),
@@ -99,7 +114,7 @@ std::vector<PlotCase> PlotCases() {
   };
 }
 
-TEST(TribodyRun, EveryFormPlotsThePlainStepsPixels) {
+TEST(TribodyRun, EveryFormLeavesThePlainStepsPixelsAndBitsAfterEachChunk) {
   for (const PlotCase& c : PlotCases()) {
     const auto plain = Surfaces(c.start, tribody::RunPlain, c.chunks);
     const Bodies plain_end = P;
