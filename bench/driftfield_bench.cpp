@@ -10,6 +10,7 @@
 
 #include "driftfield/pair_forces.hpp"
 #include "driftfield/step.hpp"
+#include "bench/support/graph_window.hpp"
 #include "graph/graph.hpp"
 
 namespace {
@@ -17,15 +18,7 @@ namespace {
 using driftfield::Grid;
 constexpr int kStepsPerIteration = 20;
 
-bool WindowOpen() {
-  static const bool open = [] {
-    std::int16_t driver = graph::kDriver256;
-    std::int16_t mode = graph::kMode800x600;
-    graph::InitGraph(driver, mode, "");
-    return graph::GraphResult() == graph::kGrOk;
-  }();
-  return open;
-}
+bool WindowOpen() { return bench::GraphWindowOpen(graph::kDriver256, graph::kMode800x600); }
 
 Grid SeededField() {
   rnd::Generator random(1234);
@@ -110,12 +103,3 @@ void BM_GoNext_SideBySide(benchmark::State& state) {
 BENCHMARK(BM_GoNext_SideBySide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (WindowOpen()) graph::CloseGraph();
-  return 0;
-}

@@ -2,6 +2,7 @@
 // the four pixels of every step into an open Graph window. Run under an X server (make bench).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/graph_window.hpp"
 #include "graph/graph.hpp"
 #include "tribody/run_kernels.hpp"
 #include "tribody/simulation.hpp"
@@ -10,15 +11,7 @@ namespace {
 
 constexpr int kStepsPerIteration = 100'000;
 
-bool WindowOpen() {
-  static const bool open = [] {
-    std::int16_t driver = graph::kDetect;
-    std::int16_t mode = 0;
-    graph::InitGraph(driver, mode, "");
-    return graph::GraphResult() == graph::kGrOk;
-  }();
-  return open;
-}
+bool WindowOpen() { return bench::GraphWindowOpen(graph::kDetect, 0); }
 
 // Arg 0: the plain steps; k > 0: form k - 1 of SupportedRunForms (widest first).
 void Steps(benchmark::State& state, tribody::PixelSink* put) {
@@ -45,12 +38,3 @@ void BM_TribodyStepsPlotted(benchmark::State& state) {
 BENCHMARK(BM_TribodyStepsPlotted)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (WindowOpen()) graph::CloseGraph();
-  return 0;
-}

@@ -15,14 +15,7 @@
 #include "display/display.hpp"
 #include "platform/win32/gdi.hpp"
 #include "platform/win32/window_backend.hpp"
-
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-}
+#include "tests/support/libc_allocator.hpp"
 
 namespace {
 std::atomic<long> allocations{0};

@@ -13,14 +13,7 @@
 
 #include "runtime/fault.hpp"
 #include "runtime/program.hpp"
-
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-}
+#include "tests/support/libc_allocator.hpp"
 
 namespace {
 
