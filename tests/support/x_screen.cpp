@@ -116,14 +116,17 @@ std::optional<Window> XScreen::FindWindowByPid(pid_t pid, std::chrono::milliseco
   return Find([&](Window w) { return PidOf(w) == pid; }, timeout);
 }
 
+// Looked up in the window tree rather than asked about: a question about a destroyed window
+// is an X error, and Xlib hands every connection's errors to the one handler of the process,
+// which SDL's window thread owns while a window is open.
 bool XScreen::WindowExists(Window window) {
-  XWindowAttributes attributes;
-  return XGetWindowAttributes(dpy_, window, &attributes) != 0;
+  const std::vector<Window> all = AllWindows(dpy_, DefaultRootWindow(dpy_));
+  return std::find(all.begin(), all.end(), window) != all.end();
 }
 
 bool XScreen::WindowViewable(Window window) {
   XWindowAttributes attributes;
-  return XGetWindowAttributes(dpy_, window, &attributes) != 0 &&
+  return WindowExists(window) && XGetWindowAttributes(dpy_, window, &attributes) != 0 &&
          attributes.map_state == IsViewable;
 }
 
