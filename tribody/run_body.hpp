@@ -1,9 +1,10 @@
-// The lane-wise run (run_kernels.hpp), written once over vectors of 8 doubles; included only
+// The lane-wise run (run_kernels.hpp), written once over vectors of doubles; included only
 // by run_sse2.cpp, run_avx.cpp and run_avx512.cpp (internal linkage: each file keeps its own
 // copy built for its own instruction set).
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/simd/lanes.hpp"
 #include "tribody/run_kernels.hpp"
@@ -32,24 +33,26 @@ template <typename Body>
 }
 
 // Body K's pull on body J, in every pair lane, as the plain loop computes it.
-[[gnu::always_inline]] inline void Pull(V8 jx, V8 jy, V8 kx, V8 ky, V8 mc, V8& tx, V8& ty) {
-  V8 ex = kx - jx;
-  V8 ey = ky - jy;
-  const V8 s = simd::Sqrt<8>(ex * ex + ey * ey);
+template <typename V>
+[[gnu::always_inline]] inline void Pull(V jx, V jy, V kx, V ky, V mc, V& tx, V& ty) {
+  V ex = kx - jx;
+  V ey = ky - jy;
+  const V s = simd::Sqrt<simd::kWidth<V>>(ex * ex + ey * ey);
   ex = ex / s;
   ey = ey / s;
   tx = mc * ex / s / s;
   ty = mc * ey / s / s;
 }
 
-// The bodies' quantities in the J lanes (a body's own in every lane of J = that body), and
-// positions and velocities in the K lanes too, kept by the same operations, so that a step
-// starts without moving lanes around.
-struct State {
+// With eight lanes a register: the bodies' quantities in the J lanes (a body's own in every
+// lane of J = that body), and positions and velocities in the K lanes too, kept by the same
+// operations, so that a step starts without moving lanes around.
+struct EightLanes {
   V8 sx, sy, vx, vy, ax, ay;
   V8 kx, ky, kvx, kvy;
+  V8 mc;  // M(K) C in each pair lane
 
-  static State Of(const Point* p) {
+  static EightLanes Of(const Point* p) {
     const V8 sx = BodyLanes(p, [](const Point& q) { return q.S.X; });
     const V8 sy = BodyLanes(p, [](const Point& q) { return q.S.Y; });
     const V8 vx = BodyLanes(p, [](const Point& q) { return q.V.X; });
@@ -63,8 +66,13 @@ struct State {
             .kx = Others(sx),
             .ky = Others(sy),
             .kvx = Others(vx),
-            .kvy = Others(vy)};
+            .kvy = Others(vy),
+            .mc = Others(BodyLanes(p, [](const Point& q) { return q.M; })) * C};
   }
+
+  double X(int body) const { return sx[body]; }
+  double Y(int body) const { return sy[body]; }
+  void Step();
 
   void StoreTo(Point* p) const {
     p[0] = {.M = p[0].M, .S = {sx[0], sy[0]}, .V = {vx[0], vy[0]}, .A = {ax[0], ay[0]}};
@@ -90,27 +98,75 @@ struct State {
 // One step, as AdvancePlain does it: A = second + (first + 0), then V, then S. The sum is
 // taken as first + second, which is the same but for the sign of a zero sum (the plain
 // order gives +0): only when some acceleration is zero is the +0 added.
-[[gnu::always_inline]] inline void StepInLanes(State& b, V8 mc) {
+[[gnu::always_inline]] inline void EightLanes::Step() {
   V8 tx, ty;
-  Pull(b.sx, b.sy, b.kx, b.ky, mc, tx, ty);
+  Pull(sx, sy, kx, ky, mc, tx, ty);
   V8 kax, kay;
-  SumTerms(tx, b.ax, kax);
-  SumTerms(ty, b.ay, kay);
-  if (AnyZero(b.ax, b.ay)) [[unlikely]] {
-    b.ax = b.ax + V8{};
-    b.ay = b.ay + V8{};
+  SumTerms(tx, ax, kax);
+  SumTerms(ty, ay, kay);
+  if (AnyZero(ax, ay)) [[unlikely]] {
+    ax = ax + V8{};
+    ay = ay + V8{};
     kax = kax + V8{};
     kay = kay + V8{};
   }
-  b.vx = b.ax * STP + b.vx;
-  b.vy = b.ay * STP + b.vy;
-  b.sx = b.vx * STP + b.sx;
-  b.sy = b.vy * STP + b.sy;
-  b.kvx = kax * STP + b.kvx;
-  b.kvy = kay * STP + b.kvy;
-  b.kx = b.kvx * STP + b.kx;
-  b.ky = b.kvy * STP + b.ky;
+  vx = ax * STP + vx;
+  vy = ay * STP + vy;
+  sx = vx * STP + sx;
+  sy = vy * STP + sy;
+  kvx = kax * STP + kvx;
+  kvy = kay * STP + kvy;
+  kx = kvx * STP + kx;
+  ky = kvy * STP + ky;
 }
+
+// With two or four lanes a register (where lanes do not move across a register cheaply):
+// the bodies in J order once, bodies 1, 2, 3, then 1 again; each step takes each body's
+// first and second terms apart, the other bodies moved into place first.
+struct FourLanes {
+  V4 sx, sy, vx, vy, ax, ay;
+  V4 mc_first, mc_second;  // M(K) C of each body's first and second partner
+
+  static V4 FirstOther(V4 v) { return __builtin_shufflevector(v, v, 1, 0, 0, 1); }
+  static V4 SecondOther(V4 v) { return __builtin_shufflevector(v, v, 2, 2, 1, 2); }
+  template <typename Body>
+  static V4 Bodies(const Point* p, Body field) {
+    return __builtin_shufflevector(BodyLanes(p, field), BodyLanes(p, field), 0, 1, 2, 3);
+  }
+
+  static FourLanes Of(const Point* p) {
+    const V4 m = Bodies(p, [](const Point& q) { return q.M; });
+    return {.sx = Bodies(p, [](const Point& q) { return q.S.X; }),
+            .sy = Bodies(p, [](const Point& q) { return q.S.Y; }),
+            .vx = Bodies(p, [](const Point& q) { return q.V.X; }),
+            .vy = Bodies(p, [](const Point& q) { return q.V.Y; }),
+            .ax = Bodies(p, [](const Point& q) { return q.A.X; }),
+            .ay = Bodies(p, [](const Point& q) { return q.A.Y; }),
+            .mc_first = FirstOther(m) * C,
+            .mc_second = SecondOther(m) * C};
+  }
+
+  double X(int body) const { return sx[body]; }
+  double Y(int body) const { return sy[body]; }
+
+  void StoreTo(Point* p) const {
+    for (int j = 0; j < 3; ++j)
+      p[j] = {.M = p[j].M, .S = {sx[j], sy[j]}, .V = {vx[j], vy[j]}, .A = {ax[j], ay[j]}};
+  }
+
+  // One step, as AdvancePlain does it: A = second + (first + 0), then V, then S.
+  [[gnu::always_inline]] void Step() {
+    V4 first_x, first_y, second_x, second_y;
+    Pull(sx, sy, FirstOther(sx), FirstOther(sy), mc_first, first_x, first_y);
+    Pull(sx, sy, SecondOther(sx), SecondOther(sy), mc_second, second_x, second_y);
+    ax = second_x + (first_x + V4{});
+    ay = second_y + (first_y + V4{});
+    vx = ax * STP + vx;
+    vy = ay * STP + vy;
+    sx = vx * STP + sx;
+    sy = vy * STP + sy;
+  }
+};
 
 // rt::RoundHalfEven in every lane, its compares and its arithmetic.
 [[gnu::always_inline]] inline V4 RoundHalfEven(V4 x) {
@@ -144,10 +200,11 @@ inline double TotalMass(const Point* p) {
 }
 
 // ((0 + S1 M1) + S2 M2) + S3 M3, x and y side by side.
+template <typename State>
 [[gnu::always_inline]] inline V2 MassMoment(const State& b, const Masses& m) {
-  V2 e = V2{b.sx[0], b.sy[0]} * m.of[0] + V2{};
-  e = V2{b.sx[1], b.sy[1]} * m.of[1] + e;
-  return V2{b.sx[2], b.sy[2]} * m.of[2] + e;
+  V2 e = V2{b.X(0), b.Y(0)} * m.of[0] + V2{};
+  e = V2{b.X(1), b.Y(1)} * m.of[1] + e;
+  return V2{b.X(2), b.Y(2)} * m.of[2] + e;
 }
 
 // Whether every double within |x| 2^-50 of x rounds to r = RoundHalfEven(x) as well: no
@@ -164,11 +221,12 @@ inline double TotalMass(const Point* p) {
 // As Step makes them: the centre of mass is the mass moment over the summed masses. The
 // quotient is first taken as a product with the reciprocal, within |q| 2^-51 of the divided
 // one; only where that could round to another pixel is the division made.
+template <typename State>
 inline Points PointsOf(const State& b, const Masses& masses) {
   const V2 e = MassMoment(b, masses);
   V2 centre = e * masses.reciprocal;
-  V4 x = RoundHalfEven(V4{b.sx[0], b.sx[1], b.sx[2], centre[0]});
-  V4 y = RoundHalfEven(V4{b.sy[0], b.sy[1], b.sy[2], centre[1]});
+  V4 x = RoundHalfEven(V4{b.X(0), b.X(1), b.X(2), centre[0]});
+  V4 y = RoundHalfEven(V4{b.Y(0), b.Y(1), b.Y(2), centre[1]});
   if (masses.divide_always || !RoundsAlike(centre, V2{x[3], y[3]})) {
     centre = e / V2{masses.total, masses.total};
     x = RoundHalfEven(V4{x[0], x[1], x[2], centre[0]});
@@ -221,21 +279,21 @@ struct Cells {
 template <int W, bool kPlot>
 void Steps(std::int32_t steps, PixelSink* put) {
   Point* p = P.data();
+  // Eight lanes in one register where there is one; else the four-lane form.
+  using State = std::conditional_t<W == 8, EightLanes, FourLanes>;
   State b = State::Of(p);
-  const V8 m = BodyLanes(p, [](const Point& q) { return q.M; });
-  const V8 mc = Others(m) * C;
-  const Masses masses{{V2{m[0], m[0]}, V2{m[1], m[1]}, V2{m[2], m[2]}}, TotalMass(p)};
+  const Masses masses{{V2{p[0].M, p[0].M}, V2{p[1].M, p[1].M}, V2{p[2].M, p[2].M}}, TotalMass(p)};
   // The pixels of the last step, and whether each still holds its point's colour: then a
   // step with the very same pixels changes nothing and is not handed on.
   Points last{};
   bool hold = false;
   Cells cells = CellsOf(last, hold);
   for (std::int32_t i = 0; i < steps; ++i) {
-    StepInLanes(b, mc);
+    b.Step();
     if constexpr (kPlot) {
       const V2 centre = MassMoment(b, masses) * masses.reciprocal;
-      const V4 x{b.sx[0], b.sx[1], b.sx[2], centre[0]};
-      const V4 y{b.sy[0], b.sy[1], b.sy[2], centre[1]};
+      const V4 x{b.X(0), b.X(1), b.X(2), centre[0]};
+      const V4 y{b.Y(0), b.Y(1), b.Y(2), centre[1]};
       if (simd::AllSet<4>((x > cells.x_low) & (x < cells.x_high) & (y > cells.y_low) &
                           (y < cells.y_high))) [[likely]]
         continue;
