@@ -56,8 +56,10 @@ std::span<const simd::KernelForm<PairKernel>> SupportedPairForms();
 
 constexpr int Blocks(int lanes) { return (kParticles + lanes - 1) / lanes; }
 
-// The split to start from, giving both shares about the same number of tiles: the low triangle
-// (a^2 / 2 tiles) against the cross and high triangle (a b + b^2 / 2), a = b (1 + sqrt 2).
+// The split to start from (the balance moves it after every pass): about the same number of
+// tiles in both shares, the low triangle (a^2 / 2 tiles) against the cross and high triangle
+// (a b + b^2 / 2) at a = b (1 + sqrt 2), and a little more to the low share, whose rows the
+// high share still has to finish.
 constexpr int SplitBlock(int lanes) { return Blocks(lanes) * 72 / 100; }
 
 constexpr int CrossDoubles(int lanes, int split_block) {
