@@ -90,8 +90,8 @@ void TryTheHighShare() {
   open_pass.kernel(lanes, open_pass.high);
 }
 
-// Where the blocks split, per form: moved by one block after each pass towards the share
-// that finished its own tiles last, so that both finish together however fast each
+// Where the blocks split, per form: after each pass one block of work moves to the share
+// that finished its own tiles first, so that both finish together however fast each
 // processor is (and however early the high share started).
 class Balance {
  public:
@@ -139,10 +139,10 @@ void FinishTwoThreadPass() {
   balance.After(cross);
 }
 
-// A pass opened ahead of its call, and the field it was opened for.
+// A pass opened ahead of its call (its kernel is open_pass.kernel), and the field it was
+// opened for.
 struct Anticipated {
   bool open = false;
-  PairKernel* kernel = nullptr;
   Grid field;
 };
 Anticipated anticipated;
@@ -158,7 +158,7 @@ bool SameBits(const Grid& a, const Grid& b) { return std::memcmp(&a, &b, sizeof(
 // Whether the anticipated pass is the one `field` needs with `kernel`; if it is not, it is
 // run out (the helper may be in the middle of it), and forgotten.
 bool TakeAnticipated(const Grid& field, PairKernel* kernel) {
-  if (anticipated.open && anticipated.kernel == kernel && SameBits(anticipated.field, field)) {
+  if (anticipated.open && open_pass.kernel == kernel && SameBits(anticipated.field, field)) {
     anticipated.open = false;
     return true;
   }
@@ -202,7 +202,6 @@ void KernelPassOne::Anticipate(const Grid& field) const {
   CopyIn(field);
   OpenTwoThreadPass(*form_);
   anticipated.open = true;
-  anticipated.kernel = form_->function;
   anticipated.field = field;
 }
 

@@ -27,11 +27,16 @@ inline Pixel PixelAt(double X, double Y) {
   return pixel;
 }
 
-// Hands the pixel of (X, Y) to `put(x, y, colour)`; a colour outside 0..65535 is error 201.
+// Hands `pixel` to `put(x, y, colour)`; a colour outside 0..65535 is error 201.
+template <typename Put>
+void Plot(Pixel pixel, std::int16_t C, Put&& put) {
+  put(pixel.x, pixel.y, rt::Narrow<std::uint16_t>(C));
+}
+
+// Plots the pixel of (X, Y).
 template <typename Put>
 void Draw(double X, double Y, std::int16_t C, Put&& put) {
-  const Pixel pixel = PixelAt(X, Y);
-  put(pixel.x, pixel.y, rt::Narrow<std::uint16_t>(C));
+  Plot(PixelAt(X, Y), C, put);
 }
 
 }  // namespace driftfield

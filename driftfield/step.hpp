@@ -39,10 +39,10 @@ class StepPixels {
     for (int k = 0; k < kParticles; ++k) {
       Draw(moved_from_[k].X, moved_from_[k].Y, kBackground, put);
       moved[k] = PixelAt(moved_to_[k].X, moved_to_[k].Y);
-      put(moved[k].x, moved[k].y, rt::Narrow<std::uint16_t>(ColourOf(k)));
+      Plot(moved[k], ColourOf(k), put);
     }
     for (int k = 0; k < kParticles; ++k) {
-      put(moved[k].x, moved[k].y, rt::Narrow<std::uint16_t>(kBackground));
+      Plot(moved[k], kBackground, put);
       Draw(recentred_[k].X, recentred_[k].Y, ColourOf(k), put);
     }
   }
@@ -59,8 +59,8 @@ class StepPixels {
   std::array<Place, kParticles> moved_from_, moved_to_, recentred_;
 };
 
-// Pass 2: each particle erased, moved by its new velocity, replotted, and summed.
-inline Sums MoveAndPlot(Grid& field, StepPixels& pixels) {
+// Pass 2: each particle moved by its new velocity (its erase and plot noted) and summed.
+inline Sums Move(Grid& field, StepPixels& pixels) {
   Sums s;
   int k = 0;
   for (std::int32_t PIX = -MAXP; PIX <= MAXP; ++PIX) {
@@ -80,8 +80,8 @@ inline Sums MoveAndPlot(Grid& field, StepPixels& pixels) {
   return s;
 }
 
-// Pass 3: each particle erased, shifted by the mean position and motion, replotted.
-inline void RecentreAndPlot(Grid& field, const Sums& s, StepPixels& pixels) {
+// Pass 3: each particle shifted by the mean position and motion (its plot noted).
+inline void Recentre(Grid& field, const Sums& s, StepPixels& pixels) {
   int k = 0;
   for (std::int32_t PIX = -MAXP; PIX <= MAXP; ++PIX) {
     for (std::int32_t PIY = -MAXP; PIY <= MAXP; ++PIY) {
@@ -101,8 +101,8 @@ template <typename Put, typename PassOne = const KernelPassOne&>
 void GoNext(Grid& field, Put&& put, PassOne&& pass_one = ProgramPassOne()) {
   pass_one(field);
   StepPixels pixels;
-  const Sums s = MoveAndPlot(field, pixels);
-  RecentreAndPlot(field, s, pixels);
+  const Sums s = Move(field, pixels);
+  Recentre(field, s, pixels);
   if constexpr (requires { pass_one.Anticipate(field); }) pass_one.Anticipate(field);
   pixels.HandOn(put);
 }

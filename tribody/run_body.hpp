@@ -74,11 +74,6 @@ struct EightLanes {
   double Y(int body) const { return sy[body]; }
   void Step();
 
-  void StoreTo(Point* p) const {
-    p[0] = {.M = p[0].M, .S = {sx[0], sy[0]}, .V = {vx[0], vy[0]}, .A = {ax[0], ay[0]}};
-    p[1] = {.M = p[1].M, .S = {sx[1], sy[1]}, .V = {vx[1], vy[1]}, .A = {ax[1], ay[1]}};
-    p[2] = {.M = p[2].M, .S = {sx[2], sy[2]}, .V = {vx[2], vy[2]}, .A = {ax[2], ay[2]}};
-  }
 };
 
 // Whether any lane of a or b is zero (either sign).
@@ -131,7 +126,8 @@ struct FourLanes {
   static V4 SecondOther(V4 v) { return __builtin_shufflevector(v, v, 2, 2, 1, 2); }
   template <typename Body>
   static V4 Bodies(const Point* p, Body field) {
-    return __builtin_shufflevector(BodyLanes(p, field), BodyLanes(p, field), 0, 1, 2, 3);
+    const V8 lanes = BodyLanes(p, field);
+    return __builtin_shufflevector(lanes, lanes, 0, 1, 2, 3);
   }
 
   static FourLanes Of(const Point* p) {
@@ -148,11 +144,6 @@ struct FourLanes {
 
   double X(int body) const { return sx[body]; }
   double Y(int body) const { return sy[body]; }
-
-  void StoreTo(Point* p) const {
-    for (int j = 0; j < 3; ++j)
-      p[j] = {.M = p[j].M, .S = {sx[j], sy[j]}, .V = {vx[j], vy[j]}, .A = {ax[j], ay[j]}};
-  }
 
   // One step, as AdvancePlain does it: A = second + (first + 0), then V, then S.
   [[gnu::always_inline]] void Step() {
@@ -276,6 +267,16 @@ struct Cells {
   return cells;
 }
 
+// The bodies back into P, from either state (lanes 0..2 hold bodies 1..3).
+template <typename State>
+void StoreBodies(const State& b, Point* p) {
+  for (int j = 0; j < 3; ++j)
+    p[j] = {.M = p[j].M,
+            .S = {b.sx[j], b.sy[j]},
+            .V = {b.vx[j], b.vy[j]},
+            .A = {b.ax[j], b.ay[j]}};
+}
+
 template <int W, bool kPlot>
 void Steps(std::int32_t steps, PixelSink* put) {
   Point* p = P.data();
@@ -305,7 +306,7 @@ void Steps(std::int32_t steps, PixelSink* put) {
       cells = CellsOf(points, hold && !masses.divide_always);
     }
   }
-  b.StoreTo(p);
+  StoreBodies(b, p);
 }
 
 template <int W>

@@ -135,4 +135,11 @@ void StopProcess(pid_t pid, std::chrono::milliseconds grace) {
   waitpid(pid, nullptr, 0);
 }
 
+void KillProcess(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
 }  // namespace testing_support

@@ -55,4 +55,8 @@ class ChildProcess {
 // reaps it; one that is still there after `grace` is killed, so a stop never hangs a test.
 void StopProcess(pid_t pid, std::chrono::milliseconds grace = std::chrono::seconds(5));
 
+// Kills a server the test started at once (SIGKILL, the way a crash ends it), reaps it and
+// sets `pid` to -1; nothing when it is already gone.
+void KillProcess(pid_t& pid);
+
 }  // namespace testing_support

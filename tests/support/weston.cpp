@@ -97,10 +97,7 @@ void Weston::ClickToFocus(int x, int y) {
 }
 
 void Weston::Kill() {
-  if (weston_ <= 0) return;
-  kill(weston_, SIGKILL);
-  waitpid(weston_, nullptr, 0);
-  weston_ = -1;
+  KillProcess(weston_);
 }
 
 Weston::~Weston() {

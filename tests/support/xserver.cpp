@@ -26,8 +26,6 @@ void EndWithParent(pid_t parent) {
   if (getppid() != parent) _exit(1);
 }
 
-void StopChild(pid_t pid) { StopProcess(pid); }
-
 std::string ReadLine(int fd) {
   std::string line;
   char c;
@@ -116,7 +114,7 @@ XServer::XServer(Options options) : owner_(getpid()) {
   const std::string number = ReadLine(pipe_fds[0]);
   close(pipe_fds[0]);
   if (number.empty()) {
-    StopChild(xvfb_);
+    StopProcess(xvfb_);
     throw std::runtime_error("Xvfb did not start");
   }
   display_ = ":" + number;
@@ -136,8 +134,8 @@ void XServer::StartWindowManager() {
   for (int i = 0; i < 200 && !HasWindowManager(display_); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   if (!FramesNewWindows(display_)) {
-    StopChild(wm_);
-    StopChild(xvfb_);
+    StopProcess(wm_);
+    StopProcess(xvfb_);
     throw std::runtime_error("the window manager frames no window");
   }
 }
@@ -150,16 +148,13 @@ const std::string& TestDisplay() {
 }
 
 void XServer::Kill() {
-  if (xvfb_ <= 0) return;
-  kill(xvfb_, SIGKILL);
-  waitpid(xvfb_, nullptr, 0);
-  xvfb_ = -1;
+  KillProcess(xvfb_);
 }
 
 XServer::~XServer() {
   if (getpid() != owner_) return;
-  StopChild(wm_);
-  StopChild(xvfb_);
+  StopProcess(wm_);
+  StopProcess(xvfb_);
 }
 
 }  // namespace testing_support
