@@ -167,6 +167,14 @@ struct FourLanes {
   return simd::Select(moderate, rounded, x);
 }
 
+// The bodies' positions as a state holds them (lanes 0..2 hold bodies 1..3).
+template <typename V>
+struct Positions {
+  V sx, sy;
+  double X(int body) const { return sx[body]; }
+  double Y(int body) const { return sy[body]; }
+};
+
 // The four points of a step (bodies 1..3, then the centre of mass), rounded half to even.
 struct Points {
   V4 x, y;
@@ -226,20 +234,58 @@ inline Points PointsOf(const State& b, const Masses& masses) {
   return {x, y};
 }
 
-// Hands the points that fit 16 bits to `put`, in order; returns whether each now holds its
-// colour (no two of them on one pixel).
-[[gnu::noinline]] inline bool PlotAll(const Points& points, PixelSink* put) {
-  constexpr std::uint16_t kColour[4] = {2, 3, 4, kCentreColour};
-  auto fits = [](double r) { return r >= -32768.0 && r <= 32767.0; };
-  bool distinct = true;
-  for (int k = 0; k < 4; ++k) {
-    const double x = points.x[k], y = points.y[k];
-    if (!fits(x) || !fits(y)) continue;
-    put(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), kColour[k]);
-    for (int j = 0; j < k; ++j) distinct = distinct && !(points.x[j] == x && points.y[j] == y);
-  }
-  return distinct;
+// A point that does not fit 16 bits is never handed on: it stands as (kOff, kOff), so that
+// it compares equal to itself however far it moves.
+constexpr double kOff = 1e9;
+
+[[gnu::always_inline]] inline Points OnSurface(Points p) {
+  const auto fits = (p.x >= -32768.0) & (p.x <= 32767.0) & (p.y >= -32768.0) & (p.y <= 32767.0);
+  return {simd::Select(fits, p.x, V4{} + kOff), simd::Select(fits, p.y, V4{} + kOff)};
 }
+
+// Whether no two of the points on the surface lie on one pixel, so that after they are
+// plotted each pixel holds its own point's colour. Every unordered pair is a lane of one of
+// the two rotations.
+[[gnu::always_inline]] inline bool Distinct(const Points& p) {
+  const V4 x1 = __builtin_shufflevector(p.x, p.x, 1, 2, 3, 0);
+  const V4 y1 = __builtin_shufflevector(p.y, p.y, 1, 2, 3, 0);
+  const V4 x2 = __builtin_shufflevector(p.x, p.x, 2, 3, 0, 1);
+  const V4 y2 = __builtin_shufflevector(p.y, p.y, 2, 3, 0, 1);
+  const auto same = ((p.x == x1) & (p.y == y1)) | ((p.x == x2) & (p.y == y2));
+  return simd::AllSet<4>((same & (p.x != kOff)) == 0);
+}
+
+// The steps whose points are to be handed on, queued so that a step that plots makes no
+// call (which would move the state out of registers); handed on in order, a queue at a time.
+class PlotQueue {
+ public:
+  explicit PlotQueue(PixelSink* put) : put_(put) {}
+
+  [[gnu::always_inline]] void Push(const Points& points) {
+    queued_[size_++] = points;
+    if (size_ == kCapacity) [[unlikely]]
+      HandOn();
+  }
+
+  // Each queued step's points on the surface, in order, to `put`.
+  [[gnu::noinline]] void HandOn() {
+    constexpr std::uint16_t kColour[4] = {2, 3, 4, kCentreColour};
+    for (int i = 0; i < size_; ++i) {
+      for (int k = 0; k < 4; ++k) {
+        const double x = queued_[i].x[k], y = queued_[i].y[k];
+        if (x != kOff)
+          put_(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), kColour[k]);
+      }
+    }
+    size_ = 0;
+  }
+
+ private:
+  static constexpr int kCapacity = 64;
+  PixelSink* put_;
+  int size_ = 0;
+  Points queued_[kCapacity];
+};
 
 // Open intervals, one per coordinate of the four points, that a coordinate stays inside for
 // as long as it rounds to the same pixel (or stays off 16 bits on the same side), narrowed
@@ -284,28 +330,49 @@ void Steps(std::int32_t steps, PixelSink* put) {
   using State = std::conditional_t<W == 8, EightLanes, FourLanes>;
   State b = State::Of(p);
   const Masses masses{{V2{p[0].M, p[0].M}, V2{p[1].M, p[1].M}, V2{p[2].M, p[2].M}}, TotalMass(p)};
-  // The pixels of the last step, and whether each still holds its point's colour: then a
-  // step with the very same pixels changes nothing and is not handed on.
+  // The pixels of the last step handed on, and whether each still holds its point's colour:
+  // then a step with the very same pixels changes nothing and is not handed on.
   Points last{};
   bool hold = false;
   Cells cells = CellsOf(last, hold);
-  for (std::int32_t i = 0; i < steps; ++i) {
-    b.Step();
-    if constexpr (kPlot) {
-      const V2 centre = MassMoment(b, masses) * masses.reciprocal;
-      const V4 x{b.X(0), b.X(1), b.X(2), centre[0]};
-      const V4 y{b.Y(0), b.Y(1), b.Y(2), centre[1]};
-      if (simd::AllSet<4>((x > cells.x_low) & (x < cells.x_high) & (y > cells.y_low) &
-                          (y < cells.y_high))) [[likely]]
-        continue;
-      const Points points = PointsOf(b, masses);
-      if (!(hold && points == last)) {
-        hold = PlotAll(points, put);
-        last = points;
-      }
-      cells = CellsOf(points, hold && !masses.divide_always);
+  PlotQueue queue(put);
+  using Lanes = decltype(b.sx);
+  auto plot = [&](Positions<Lanes> s) __attribute__((always_inline)) {
+    const V2 centre = MassMoment(s, masses) * masses.reciprocal;
+    const V4 x{s.X(0), s.X(1), s.X(2), centre[0]};
+    const V4 y{s.Y(0), s.Y(1), s.Y(2), centre[1]};
+    if (simd::AllSet<4>((x > cells.x_low) & (x < cells.x_high) & (y > cells.y_low) &
+                        (y < cells.y_high))) [[likely]]
+      return;
+    const Points points = PointsOf(s, masses);
+    const Points plotted = OnSurface(points);
+    if (!(hold && plotted == last)) {
+      queue.Push(plotted);
+      last = plotted;
+      hold = Distinct(plotted);
     }
+    cells = CellsOf(points, hold && !masses.divide_always);
+  };
+  if constexpr (!kPlot) {
+    for (std::int32_t i = 0; i < steps; ++i) b.Step();
+  } else if (masses.divide_always) {
+    // Every plot divides, and may trap: each before the next step, as in the plain order.
+    for (std::int32_t i = 0; i < steps; ++i) {
+      b.Step();
+      plot({b.sx, b.sy});
+    }
+  } else {
+    // Each step's points are looked at while the next step is worked out: the branch that
+    // skips them comes after that step's arithmetic, so a mispredicted one discards none of it.
+    if (steps > 0) b.Step();
+    for (std::int32_t i = 1; i < steps; ++i) {
+      const Positions<Lanes> seen{b.sx, b.sy};
+      b.Step();
+      plot(seen);
+    }
+    if (steps > 0) plot({b.sx, b.sy});
   }
+  queue.HandOn();
   StoreBodies(b, p);
 }
 

@@ -13,7 +13,8 @@
 // and range-checked in lanes, with the plain operations. A point is handed to `put` unless
 // the plot would change nothing: the same pixel as that point's last step, when no other
 // point of this step or the last one lies on it (so the pixel still holds that colour).
-// Every call that could change a pixel is made, in the plain order.
+// Every call that could change a pixel is made, in the plain order; the calls are queued
+// and made a few dozen steps' worth at a time, all of them before Run returns.
 #pragma once
 
 #include <cstdint>
