@@ -13,19 +13,29 @@ struct Pixel {
   std::int16_t x, y;
 };
 
-// Maps (X, Y) and rounds to the nearest pixel (halves to even). A coordinate that does not
-// fit 16 bits is run-time error 201; a pixel outside the window is left for the platform to
-// clip.
-inline Pixel PixelAt(double X, double Y) {
+// Maps (X, Y) to the window, before rounding.
+struct WindowPlace {
+  double x, y;
+};
+
+inline WindowPlace MapToWindow(double X, double Y) {
   constexpr std::int16_t MAX = MAXX;  // the larger window dimension
   constexpr std::int16_t MIN{MAXX + MAXY - MAX};
-  const double sx = (X / 12 / MUL + 1) * MIN * 0.5 + (MAX - MAXY) * 0.5;
-  const double sy = (Y / 12 / MUL + 1) * MIN * 0.5 + (MAX - MAXX) * 0.5;
+  return {(X / 12 / MUL + 1) * MIN * 0.5 + (MAX - MAXY) * 0.5,
+          (Y / 12 / MUL + 1) * MIN * 0.5 + (MAX - MAXX) * 0.5};
+}
+
+// Rounds a window place to the nearest pixel (halves to even). A coordinate that does not
+// fit 16 bits is run-time error 201; a pixel outside the window is left for the platform to
+// clip.
+inline Pixel PixelOf(WindowPlace place) {
   Pixel pixel;
-  if (!rt::TryRoundTo(sx, pixel.x) || !rt::TryRoundTo(sy, pixel.y)) [[unlikely]]
+  if (!rt::TryRoundTo(place.x, pixel.x) || !rt::TryRoundTo(place.y, pixel.y)) [[unlikely]]
     rt::RunError(rt::kRangeCheck);
   return pixel;
 }
+
+inline Pixel PixelAt(double X, double Y) { return PixelOf(MapToWindow(X, Y)); }
 
 // Hands `pixel` to `put(x, y, colour)`; a colour outside 0..65535 is error 201.
 template <typename Put>

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "driftfield/field.hpp"
@@ -26,38 +27,65 @@ struct Sums {
 // colour. Pass 3 erases each particle where pass 2 plotted it, a place already mapped.
 class StepPixels {
  public:
+  // With `map_early`, each place is mapped to the window as it is noted, off the Draw calls'
+  // path; else at its Draw call, as written (see Moderate).
+  explicit StepPixels(bool map_early) : map_early_(map_early) {}
+
   // Pass 2's places of particle k, before and after its move; then pass 3's.
   void NoteMove(int k, const PT& from, const PT& to) {
-    moved_from_[k] = {from.PX, from.PY};
-    moved_to_[k] = {to.PX, to.PY};
+    moved_from_[k] = Noted(from);
+    moved_to_[k] = Noted(to);
   }
-  void NoteRecentred(int k, const PT& to) { recentred_[k] = {to.PX, to.PY}; }
+  void NoteRecentred(int k, const PT& to) { recentred_[k] = Noted(to); }
 
   template <typename Put>
   void HandOn(Put& put) const {
     std::array<Pixel, kParticles> moved;
     for (int k = 0; k < kParticles; ++k) {
-      Draw(moved_from_[k].X, moved_from_[k].Y, kBackground, put);
-      moved[k] = PixelAt(moved_to_[k].X, moved_to_[k].Y);
+      Plot(PixelOfNoted(moved_from_[k]), kBackground, put);
+      moved[k] = PixelOfNoted(moved_to_[k]);
       Plot(moved[k], ColourOf(k), put);
     }
     for (int k = 0; k < kParticles; ++k) {
       Plot(moved[k], kBackground, put);
-      Draw(recentred_[k].X, recentred_[k].Y, ColourOf(k), put);
+      Plot(PixelOfNoted(recentred_[k]), ColourOf(k), put);
     }
   }
 
  private:
-  struct Place {
-    double X, Y;
-  };
+  WindowPlace Noted(const PT& p) const {
+    return map_early_ ? MapToWindow(p.PX, p.PY) : WindowPlace{p.PX, p.PY};
+  }
+  Pixel PixelOfNoted(WindowPlace place) const {
+    return map_early_ ? PixelOf(place) : PixelAt(place.x, place.y);
+  }
+
   // The colour of the k-th particle in row order.
   static std::int16_t ColourOf(int k) {
     return Colour(k / (2 * MAXP + 1) - MAXP, k % (2 * MAXP + 1) - MAXP);
   }
 
-  std::array<Place, kParticles> moved_from_, moved_to_, recentred_;
+  bool map_early_;
+  std::array<WindowPlace, kParticles> moved_from_, moved_to_, recentred_;
 };
+
+// Whether every position and velocity is under 1e300 in size (NaN is not): then no place of
+// the step comes within 1e307 of overflowing when it is mapped to the window, so mapping
+// early cannot move a trap away from its Draw call.
+inline bool Moderate(const Grid& field) {
+  constexpr double kBound = 1e300;
+  bool moderate = true;
+  for (int row = 0; row < 2 * MAXP + 1; ++row) {
+    const PT* p = field.data()[row].data();
+    for (int col = 0; col < 2 * MAXP + 1; ++col) {
+      moderate &= __builtin_isless(std::fabs(p[col].PX), kBound) &
+                  __builtin_isless(std::fabs(p[col].PY), kBound) &
+                  __builtin_isless(std::fabs(p[col].VX), kBound) &
+                  __builtin_isless(std::fabs(p[col].VY), kBound);
+    }
+  }
+  return moderate;
+}
 
 // Pass 2: each particle moved by its new velocity (its erase and plot noted) and summed.
 inline Sums Move(Grid& field, StepPixels& pixels) {
@@ -100,7 +128,7 @@ inline void Recentre(Grid& field, const Sums& s, StepPixels& pixels) {
 template <typename Put, typename PassOne = const KernelPassOne&>
 void GoNext(Grid& field, Put&& put, PassOne&& pass_one = ProgramPassOne()) {
   pass_one(field);
-  StepPixels pixels;
+  StepPixels pixels(Moderate(field));
   const Sums s = Move(field, pixels);
   Recentre(field, s, pixels);
   if constexpr (requires { pass_one.Anticipate(field); }) pass_one.Anticipate(field);

@@ -1,5 +1,6 @@
 // Passes 2 and 3 of GoNext: moving, recentring, and the erase-then-plot sequence of pixels.
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <vector>
 
@@ -115,6 +116,17 @@ TEST(DriftfieldStep, WithoutForcesAStepMovesThenSubtractsTheMeans) {
   EXPECT_DOUBLE_EQ(a.PY, b.PY + b.VY - sum_y / 441);
   EXPECT_DOUBLE_EQ(a.VX, b.VX - sum_vx / 441);
   EXPECT_DOUBLE_EQ(a.VY, b.VY - sum_vy / 441);
+}
+
+// A place too far out to map without overflowing traps at its own Draw call, after the
+// calls for the particles before it (here particle 3 of the row order: six calls).
+TEST(DriftfieldStep, AMappingThatOverflowsTrapsAtItsOwnDrawCall) {
+  Grid field = SeededField(5);
+  field[-MAXP][-MAXP + 3].PX = 1.7e308;
+  auto no_forces = [](Grid&) {};
+  auto put = [](std::int16_t, std::int16_t, std::uint16_t) { std::fputs("put\n", stderr); };
+  EXPECT_EXIT(driftfield::GoNext(field, put, no_forces), testing::ExitedWithCode(205),
+              "^(put\n){6}Runtime error 205 at \\$");
 }
 
 }  // namespace
