@@ -74,6 +74,9 @@ TEST(TribodyAtItsPrompt, TheWindowThreadWakesAtMostTenTimesASecondAndStillSeesTh
   const std::string window_thread = ThreadNamed(program.pid(), "graph-window");
   ASSERT_NE(window_thread, "");
 
+  // The last pixels may come just before the prompt, and the window thread keeps looking
+  // once per display refresh for half a second after the last one: count after that.
+  std::this_thread::sleep_for(1s);
   const long before = ContextSwitches(program.pid(), window_thread);
   std::this_thread::sleep_for(5s);
   const long wake_ups = ContextSwitches(program.pid(), window_thread) - before;
