@@ -28,8 +28,8 @@ Grid SeededField() {
 }
 
 template <typename PassOne>
-void Steps(Grid& field, PassOne&& pass_one) {
-  for (int i = 0; i < kStepsPerIteration; ++i) driftfield::GoNext(field, graph::PutPixel, pass_one);
+void Steps(Grid& field, PassOne&& pass_one, int steps = kStepsPerIteration) {
+  for (int i = 0; i < steps; ++i) driftfield::GoNext(field, graph::PutPixel, pass_one);
 }
 
 driftfield::KernelPassOne WithForm(std::size_t k, int threads) {
@@ -69,18 +69,21 @@ void BM_GoNextKernel(benchmark::State& state) {
 BENCHMARK(BM_GoNextKernel)->ArgsProduct({{0, 1, 2}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 // Side by side: every iteration runs the same steps with the plain pair loop, the widest
-// kernel on one thread and on two, in turn, so a busy machine slows all three alike.
+// kernel on one thread and on two, in turn, so a busy machine slows all three alike. Arg:
+// steps per turn; the program's steady state (the second thread awake, each step's pass
+// opened while the last one draws) is reached from the second step of a turn on.
 // Counters: the plain loop's time over each kernel run's.
 void BM_GoNext_SideBySide(benchmark::State& state) {
   if (!WindowOpen()) return state.SkipWithError("no graphics window (run under an X server)");
   using Clock = std::chrono::steady_clock;
+  const int steps = static_cast<int>(state.range(0));
   const Grid start = SeededField();
   Grid field;
   Clock::duration plain{}, one{}, two{};
   auto timed = [&](Clock::duration& total, auto&& pass_one) {
     field = start;
     const auto t0 = Clock::now();
-    Steps(field, pass_one);
+    Steps(field, pass_one, steps);
     total += Clock::now() - t0;
     benchmark::DoNotOptimize(field);
   };
@@ -91,7 +94,7 @@ void BM_GoNext_SideBySide(benchmark::State& state) {
   }
   const auto per_step_us = [&](Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count() /
-           static_cast<double>(state.iterations() * kStepsPerIteration);
+           static_cast<double>(state.iterations() * steps);
   };
   state.counters["plain_us"] = per_step_us(plain);
   state.counters["one_us"] = per_step_us(one);
@@ -100,6 +103,6 @@ void BM_GoNext_SideBySide(benchmark::State& state) {
   state.counters["plain/two"] = per_step_us(plain) / per_step_us(two);
   state.SetLabel(driftfield::SupportedPairForms().front().name);
 }
-BENCHMARK(BM_GoNext_SideBySide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoNext_SideBySide)->Arg(kStepsPerIteration)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
