@@ -70,10 +70,7 @@ struct EightLanes {
             .mc = Others(BodyLanes(p, [](const Point& q) { return q.M; })) * C};
   }
 
-  double X(int body) const { return sx[body]; }
-  double Y(int body) const { return sy[body]; }
   void Step();
-
 };
 
 // Whether any lane of a or b is zero (either sign).
@@ -142,9 +139,6 @@ struct FourLanes {
             .mc_second = SecondOther(m) * C};
   }
 
-  double X(int body) const { return sx[body]; }
-  double Y(int body) const { return sy[body]; }
-
   // One step, as AdvancePlain does it: A = second + (first + 0), then V, then S.
   [[gnu::always_inline]] void Step() {
     V4 first_x, first_y, second_x, second_y;
@@ -199,8 +193,8 @@ inline double TotalMass(const Point* p) {
 }
 
 // ((0 + S1 M1) + S2 M2) + S3 M3, x and y side by side.
-template <typename State>
-[[gnu::always_inline]] inline V2 MassMoment(const State& b, const Masses& m) {
+template <typename V>
+[[gnu::always_inline]] inline V2 MassMoment(const Positions<V>& b, const Masses& m) {
   V2 e = V2{b.X(0), b.Y(0)} * m.of[0] + V2{};
   e = V2{b.X(1), b.Y(1)} * m.of[1] + e;
   return V2{b.X(2), b.Y(2)} * m.of[2] + e;
@@ -220,8 +214,8 @@ template <typename State>
 // As Step makes them: the centre of mass is the mass moment over the summed masses. The
 // quotient is first taken as a product with the reciprocal, within |q| 2^-51 of the divided
 // one; only where that could round to another pixel is the division made.
-template <typename State>
-inline Points PointsOf(const State& b, const Masses& masses) {
+template <typename V>
+inline Points PointsOf(const Positions<V>& b, const Masses& masses) {
   const V2 e = MassMoment(b, masses);
   V2 centre = e * masses.reciprocal;
   V4 x = RoundHalfEven(V4{b.X(0), b.X(1), b.X(2), centre[0]});

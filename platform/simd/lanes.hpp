@@ -66,14 +66,15 @@ template <int W>
   return keep ? d : Broadcast<Doubles<W>>(1.0);
 }
 
-template <int W, std::size_t... k>
-[[gnu::always_inline]] inline Mask<W / 2> LowHalfOf(Mask<W> m, std::index_sequence<k...>) {
-  return __builtin_shufflevector(m, m, k...);
+// The low and the high half of a vector of doubles or of a compare's result.
+template <typename V, std::size_t... k>
+[[gnu::always_inline]] inline auto LowHalf(V v, std::index_sequence<k...>) {
+  return __builtin_shufflevector(v, v, k...);
 }
 
-template <int W, std::size_t... k>
-[[gnu::always_inline]] inline Mask<W / 2> HighHalfOf(Mask<W> m, std::index_sequence<k...>) {
-  return __builtin_shufflevector(m, m, (k + W / 2)...);
+template <typename V, std::size_t... k>
+[[gnu::always_inline]] inline auto HighHalf(V v, std::index_sequence<k...>) {
+  return __builtin_shufflevector(v, v, (k + sizeof...(k))...);
 }
 
 // Whether every lane of a compare's result is set.
@@ -92,18 +93,8 @@ template <int W>
   } else {
     static_assert(W == 4 || W == 8, "two, four or eight lanes");
     constexpr auto half = std::make_index_sequence<W / 2>{};
-    return AllSet<W / 2>(LowHalfOf<W>(m, half)) && AllSet<W / 2>(HighHalfOf<W>(m, half));
+    return AllSet<W / 2>(LowHalf(m, half)) && AllSet<W / 2>(HighHalf(m, half));
   }
-}
-
-template <int W, std::size_t... k>
-[[gnu::always_inline]] inline Doubles<W / 2> LowHalf(Doubles<W> v, std::index_sequence<k...>) {
-  return __builtin_shufflevector(v, v, k...);
-}
-
-template <int W, std::size_t... k>
-[[gnu::always_inline]] inline Doubles<W / 2> HighHalf(Doubles<W> v, std::index_sequence<k...>) {
-  return __builtin_shufflevector(v, v, (k + W / 2)...);
 }
 
 template <int W, std::size_t... k>
@@ -130,7 +121,7 @@ template <int W>
   } else {
     static_assert(W % 4 == 0);
     constexpr auto half = std::make_index_sequence<W / 2>{};
-    return Join<W>(Sqrt<W / 2>(LowHalf<W>(v, half)), Sqrt<W / 2>(HighHalf<W>(v, half)),
+    return Join<W>(Sqrt<W / 2>(LowHalf(v, half)), Sqrt<W / 2>(HighHalf(v, half)),
                    std::make_index_sequence<W>{});
   }
 }
