@@ -1,9 +1,9 @@
-# The two entry points: `make run [PROGRAM=name]` and `make test`.
+# The entry points: `make run [PROGRAM=name]`, `make test` and `make package` (a .deb).
 # Both first install what they need and is missing (scripts/install-deps): `run` only what
 # building and running a program takes, `test` the test tools too.
 # `make test` runs the plain suite, then the sanitizer and fuzzing stages of
 # scripts/test-sanitizers; `make test-plain` runs the plain suite alone.
-PROGRAM ?= swarmfall
+PROGRAM ?= orrery
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 
@@ -11,7 +11,7 @@ JOBS    ?= $(shell nproc)
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
               xargs sed -n 's/^ *gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
-.PHONY: run build test test-plain bench clean
+.PHONY: run build test test-plain bench package clean
 
 # Builds only the program and what it links. A build directory made here leaves the tests
 # and benchmarks out until `make test` or `make bench` turns them on.
@@ -35,6 +35,10 @@ test: test-plain
 
 test-plain: build
 	scripts/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# build/gravity_<version>_<arch>.deb: the libraries, headers, package files and programs.
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	scripts/with-xvfb scripts/run-benchmarks $(BUILD)

@@ -2,6 +2,7 @@
 // included).
 #pragma once
 
+#include "runtime/export.hpp"
 #include "runtime/fault.hpp"
 #include "runtime/fp_traps.hpp"
 

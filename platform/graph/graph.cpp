@@ -70,6 +70,11 @@ void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour) {
   surface.Plot(x, y, kVgaPalette[colour & 15u]);
 }
 
+void SetWindowTitle(std::string_view title) {
+  rt::FpTrapsMasked masked;
+  window.SetTitle(title);
+}
+
 void CloseGraph() {
   if (!open) return;
   rt::RemoveExitHook(CloseOnFault);

@@ -20,6 +20,8 @@ bool IsRealDisplay();
 
 // Sets SDL_HINT_NO_SIGNAL_HANDLERS (so Ctrl+C still ends the program), initialises the video
 // subsystem and keeps it only on a real display. False (and SDL video shut again) otherwise.
+// Wayland is preferred when WAYLAND_DISPLAY is set, X11 otherwise; SDL_VIDEODRIVER decides
+// when it is set.
 // On X11 it also asks for the shared-memory window surface, the fastest there.
 bool Start();
 

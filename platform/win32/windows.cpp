@@ -12,6 +12,7 @@
 #include "platform/sdl_video/sdl_video.hpp"
 #include "platform/win32/gdi.hpp"
 #include "platform/win32/sdl_window_system.hpp"
+#include "platform/win32/unicode.hpp"
 
 namespace win32 {
 namespace detail {
@@ -258,6 +259,15 @@ BOOL DestroyWindow(HWND hwnd) {
   ws.Forget(hwnd);
   DestroyWindowHandle(hwnd);
   Sdl([&] { SDL_DestroyWindow(sdl); });
+  return TRUE;
+}
+
+BOOL SetWindowTextW(HWND hwnd, const char16_t* text) {
+  SdlWindowSystem& ws = SdlWindowSystem::Get();
+  const detail::Window* w = ws.Find(hwnd);
+  if (text == nullptr || w == nullptr || !ws.OnProgramThread()) return FALSE;
+  const std::string title = detail::Utf8FromUtf16(text);
+  Sdl([&] { SDL_SetWindowTitle(w->sdl, title.c_str()); });
   return TRUE;
 }
 

@@ -349,6 +349,19 @@ TEST_F(WindowTest, ClosingTheWindowLeavesTheProgramRunning) {
   FreshWin();  // into a window that is gone: no effect
 }
 
+TEST_F(WindowTest, TheWindowHasNoTitleUntilSetWinTitleGivesItOneInUtf8) {
+  StartServer(false);
+  SetWinTitle("before any window");  // nothing to name: no effect
+  const XWindow window = Open(200, 100, BLACK);
+  EXPECT_EQ(screen_->TitleOf(window), "");
+  SetWinTitle("Grüße € Ω");
+  EXPECT_TRUE(WaitUntil([&] { return screen_->TitleOf(window) == "Grüße € Ω"; }, 2s))
+      << screen_->TitleOf(window);
+  SetWinTitle("\xFF");  // malformed: the replacement character
+  EXPECT_TRUE(WaitUntil([&] { return screen_->TitleOf(window) == "\uFFFD"; }, 2s))
+      << screen_->TitleOf(window);
+}
+
 TEST(WindowDeathTest, NoDisplayEndsTheProgramWithAMessageAndExitCode1) {
   EXPECT_EXIT(
       {
