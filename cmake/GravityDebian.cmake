@@ -27,6 +27,7 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${GRAVITY_DEB_ARCHITECTURE})
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libdecor-0-plugin-1-cairo, fonts-dejavu-core")
+# shlibs entries for packages built against the libraries; CPack adds the ldconfig calls.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_STRIP_FILES OFF)

@@ -41,11 +41,19 @@ done
 outside=$(grep -v '^\./usr/' <<<"$contents" | grep -vx '\./' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 
-# A root of its own, with an empty package database.
+# A root of its own, with an empty package database. The maintainer scripts run outside
+# it (it has no shell), with a stand-in for the ldconfig they call, so that the machine's
+# loader cache is left alone.
 root=$work/root
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$work/stand-ins"
 touch "$root/var/lib/dpkg/status"
-in_root() { dpkg --root="$root" --force-not-root --force-depends --no-triggers "$@" >/dev/null 2>&1; }
+printf '#!/bin/sh\nexit 0\n' >"$work/stand-ins/ldconfig"
+chmod +x "$work/stand-ins/ldconfig"
+in_root() {
+  PATH="$work/stand-ins:$PATH" dpkg --root="$root" --force-not-root --force-depends \
+    --force-script-chrootless --no-triggers "$@" >"$work/dpkg.log" 2>&1 ||
+    { cat "$work/dpkg.log" >&2; return 1; }
+}
 in_root --install "$deb" || fail "dpkg --install failed"
 [ "$("$root/usr/bin/orrery" --version)" = "orrery (gravity) $version" ] ||
   fail "the installed orrery does not run"

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DriverChoice{"WaylandByDefault", std::nullopt, false},
                       DriverChoice{"X11WhenAskedFor", std::string("x11"), true},
                       DriverChoice{"WaylandWhenAskedFor", std::string("wayland"), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A window under a compositor that draws no frames of its own gets libdecor's: a title bar
 // right above the client area, as wide as the window, one colour other than the client's,
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
     GraphAndDisplayPrograms, Decorations,
     ::testing::Values(Framed{"driftfield", DRIFTFIELD_BINARY, 800},
                       Framed{"swarmfall", SWARMFALL_BINARY, 640}),
-    [](const auto& info) { return std::string(info.param.program); });
+    [](const auto& param_info) { return std::string(param_info.param.program); });
 
 class WaylandInput : public WaylandSession {};
 
