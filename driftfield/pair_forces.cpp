@@ -169,8 +169,8 @@ bool TakeAnticipated(const Grid& field, PairKernel* kernel) {
 
 }  // namespace
 
-bool TakeHighShare(CrossRows& cross) {
-  return cross.high_open.exchange(false, std::memory_order_acq_rel);
+bool TakeHighShare(CrossRows& rows) {
+  return rows.high_open.exchange(false, std::memory_order_acq_rel);
 }
 
 std::span<const simd::KernelForm<PairKernel>> SupportedPairForms() {

@@ -17,4 +17,7 @@ enum class InstructionSet {
 
 bool CpuRuns(InstructionSet set);
 
+// How many processors this process may run on (its affinity on Linux; the browser's count).
+int UsableProcessors();
+
 }  // namespace simd

@@ -18,11 +18,12 @@ struct Block {
   std::atomic<std::int32_t> input_head{0};  // events written by the page
   std::atomic<std::int32_t> input_tail{0};  // events taken by the program
   std::atomic<std::int32_t> enter_presses{0};
+  std::atomic<std::int32_t> presents{0};  // frames the program presented
   std::array<InputEvent, kRingSize> ring{};
 };
 static_assert(offsetof(Block, picture) == 0 && offsetof(Block, input_head) == 4 &&
               offsetof(Block, input_tail) == 8 && offsetof(Block, enter_presses) == 12 &&
-              offsetof(Block, ring) == 16 && sizeof(InputEvent) == 36);
+              offsetof(Block, presents) == 16 && offsetof(Block, ring) == 20 && sizeof(InputEvent) == 36);
 static_assert(offsetof(Picture, pixels) == 0 && offsetof(Picture, width) == 4 &&
               offsetof(Picture, height) == 8 && offsetof(Picture, stride) == 12 &&
               offsetof(Picture, changed) == 16);
@@ -46,6 +47,8 @@ void Show(const Picture& picture) {
   Attached().picture.store(&picture, std::memory_order_release);
   SetState("running");
 }
+
+void Presented() { Attached().presents.fetch_add(1, std::memory_order_relaxed); }
 
 void Hide() { Attached().picture.store(nullptr, std::memory_order_release); }
 

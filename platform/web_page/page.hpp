@@ -10,6 +10,8 @@
 //                    canvas sized to it; the program sets `changed` after drawing into it,
 //                    the page clears it when it copies the pixels (so a frame presented
 //                    twice between two refreshes is drawn once). Hide() stops it.
+//   Presented()      counts a frame the program presented (shown or not), for the page's
+//                    frame rate beside the frames it draws.
 //   TakeInput(e)     the page's next key or pointer event, oldest first.
 //   WaitForEnter()   blocks until Enter has been pressed on the page once more than it has
 //                    been waited for (presses before the wait count, like a typed-ahead line).
@@ -58,6 +60,7 @@ struct InputEvent {
 
 void Show(const Picture& picture);
 void Hide();
+void Presented();
 bool TakeInput(InputEvent& event);
 void WaitForEnter();
 void SetState(const char* state);

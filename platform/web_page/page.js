@@ -2,9 +2,14 @@
 // page.cpp). Runs on the page's main thread, which plays the window thread: once per display
 // refresh it draws the program's picture on the canvas when the picture changed, and it queues
 // the page's keys and pointer events for the program, in order.
+// The page's settings for the program's environment (GRAVITY_SEED, ...), before main runs.
+Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
+  Object.assign(ENV, Module['gravityEnv'] || {});
+}]);
+
 Module['gravityPage'] = (function () {
   'use strict';
-  const PICTURE = 0, HEAD = 1, TAIL = 2, ENTERS = 3, RING = 4, EVENT_WORDS = 9;
+  const PICTURE = 0, HEAD = 1, TAIL = 2, ENTERS = 3, PRESENTS = 4, RING = 5, EVENT_WORDS = 9;
   const KEY_DOWN = 1, KEY_UP = 2, POINTER_MOVE = 3, BUTTON_DOWN = 4, BUTTON_UP = 5;
   const EXTENDED = 0x100;
   // Set-1 scan codes of the keys a program is likely to read, by the DOM's key position.
@@ -66,7 +71,8 @@ Module['gravityPage'] = (function () {
       }
     }
     context.putImageData(image, 0, 0);
-    if (Module['gravityFrame']) Module['gravityFrame']();
+    // Frames shown, with the number of frames the program presented so far.
+    if (Module['gravityFrame']) Module['gravityFrame'](Atomics.load(HEAP32, block + PRESENTS));
   }
 
   function push(type, code, scan, character, repeat, x, y, buttons, modifiers) {

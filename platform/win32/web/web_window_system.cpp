@@ -164,6 +164,7 @@ void WebWindowSystem::UnlockClientSurface(HWND hwnd, const RECT& changed) {
   if (--w->lock_depth > 0 || !w->drawn) return;
   w->drawn = false;
   w->changed.store(true, std::memory_order_release);
+  web_page::Presented();
 }
 
 }  // namespace detail
