@@ -1,0 +1,72 @@
+// The pages in headless Chromium: how a program starts and ends there (keys, a malformed
+// seed, a run-time error) and what a browser that cannot run it shows.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import {
+  gravityOf, nativeBin, openProgram, pressKey, run, statusLine, waitForState, withBrowser,
+} from './browser.mjs';
+
+// The first line the Linux program writes on stderr with `env`, and its exit code.
+async function nativeEnd(program, env) {
+  const result = await run(path.join(nativeBin, program), [],
+    { env: { ...process.env, ...env } });
+  return { code: result.code, firstLine: result.stderr.split('\n')[0] };
+}
+
+test('pages', async (t) => {
+  await withBrowser(async ({ browser, base }) => {
+    await t.test('Escape ends swarmfall with exit code 0', async () => {
+      const page = await openProgram(browser, base, 'swarmfall', { seed: 42 });
+      await waitForState(page, ['running']);
+      await page.waitForFunction(() => /\d+ frames/.test(document.getElementById('status')
+        .textContent), { timeout: 30_000 });
+      const status = await statusLine(page);
+      assert.match(status, /^swarmfall · running · \d+ fps · \d+ frames · seed 42$/);
+      await pressKey(page, 'Escape');
+      const gravity = await waitForState(page, ['ended'], 10_000);
+      assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null });
+      await page.close();
+    });
+
+    await t.test('tribody waits at its end, and Enter ends it with exit code 0', async () => {
+      const page = await openProgram(browser, base, 'tribody');
+      await waitForState(page, ['waiting'], 300_000);
+      await pressKey(page, 'Enter');
+      const gravity = await waitForState(page, ['ended'], 10_000);
+      assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null });
+      await page.close();
+    });
+
+    // The page reports what the Linux program reports for the same seed.
+    for (const seed of ['-1', '', '18446744073709551616', '4x2']) {
+      await t.test(`a malformed seed "${seed}" ends the page as on Linux`, async () => {
+        const linux = await nativeEnd('driftfield', { GRAVITY_SEED: seed });
+        assert.equal(linux.code, 2);
+        const page = await openProgram(browser, base, 'driftfield', { seed });
+        const gravity = await waitForState(page, ['ended', 'running'], 30_000);
+        assert.deepEqual(gravity, { state: 'ended', exitCode: 2, error: linux.firstLine });
+        assert.equal(await page.$eval('#message', (e) => e.textContent), linux.firstLine);
+        assert.ok(page.consoleLines.includes(linux.firstLine), 'the message is on the console');
+        await page.close();
+      });
+    }
+  });
+});
+
+test('without cross-origin isolation the page says why and loads no program', async () => {
+  await withBrowser(async ({ browser, base }) => {
+    const page = await openProgram(browser, base, 'swarmfall');
+    const gravity = await waitForState(page, ['ended', 'running'], 30_000);
+    assert.equal(gravity.state, 'ended');
+    assert.equal(gravity.exitCode, null);
+    const message = await page.$eval('#message', (e) => e.textContent);
+    assert.match(message, /cross-origin isolation/);
+    assert.equal(gravity.error, message);
+    const loaded = await page.evaluate(() => [...document.scripts].map((s) => s.src));
+    assert.ok(!loaded.some((src) => src.endsWith('swarmfall.js')), 'swarmfall.js not loaded');
+    assert.deepEqual(await gravityOf(page), gravity);
+    await page.close();
+  }, { isolation: false });
+});
