@@ -128,10 +128,11 @@ export function run(command, args, options = {}) {
   });
 }
 
-// Captures the window of process `pid` on $DISPLAY (xshot), as a picture.
-export async function captureWindow(pid) {
+// Captures the window of process `pid` on X display `display` (xshot), as a picture.
+export async function captureWindow(pid, display) {
   const file = path.join(await mkdtemp(path.join(tmpdir(), 'gravity-shot-')), 'window.png');
-  const shot = await run(process.env.GRAVITY_XSHOT, [file, 'pid:' + pid]);
+  const shot = await run(process.env.GRAVITY_XSHOT, [file, 'pid:' + pid],
+    { env: { ...process.env, DISPLAY: display } });
   if (shot.code !== 0) throw new Error('xshot: ' + shot.stderr.trim());
   const picture = pictureFromPng(await readFile(file));
   await rm(path.dirname(file), { recursive: true, force: true });
@@ -140,28 +141,65 @@ export async function captureWindow(pid) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The Linux program's picture once it has stopped changing: run with `env` (a seed and
-// GRAVITY_FREEZE_AFTER) in the test's X server, captured when two captures half a second
-// apart agree. The program is ended afterwards.
-export async function nativePicture(program, env, timeout = 120_000) {
+// Whether process `pid`'s main thread is blocked reading its standard input (Linux: the
+// system call it is in, read = 0, and its first argument, the file descriptor).
+export async function readingInput(pid) {
+  const call = await readFile(`/proc/${pid}/syscall`, 'utf8').catch(() => '');
+  return /^0 0x0 /.test(call);
+}
+
+// Starts an X server of its own (Xvfb) with a screen of `size` ('WxH'); resolves to
+// {display, stop()}.
+export function startXvfb(size) {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', size + 'x24', '-nolisten',
+    'tcp', '-noreset'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const stopped = new Promise((resolve) => server.on('close', resolve));
+  const stop = async () => {
+    server.kill();
+    await stopped;
+  };
+  return new Promise((resolve, reject) => {
+    let number = '';
+    server.stdio[3].on('data', (data) => {
+      number += data;
+      if (number.includes('\n')) resolve({ display: ':' + number.trim(), stop });
+    });
+    server.on('error', reject);
+    stopped.then(() => reject(new Error('Xvfb ended before it said its display')));
+  });
+}
+
+// The Linux program's picture at its end point: run with `env` (a seed, GRAVITY_FREEZE_AFTER)
+// in an X server of its own with a screen of `screen`, and captured once `atEnd(pid)` holds,
+// or else once three captures half a second apart agree. The program is ended afterwards.
+export async function nativePicture(program, env,
+  { atEnd = null, screen = '1280x1024', timeout = 120_000 } = {}) {
+  const xvfb = await startXvfb(screen);
   const child = spawn(path.join(nativeBin, program), [],
-    { env: { ...process.env, ...env }, stdio: ['pipe', 'ignore', 'pipe'] });
+    { env: { ...process.env, ...env, DISPLAY: xvfb.display }, stdio: ['pipe', 'ignore', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (data) => (stderr += data));
   const ended = new Promise((resolve) => child.on('close', resolve));
   try {
     const deadline = Date.now() + timeout;
     let last = null;
+    let agreeing = 0;
     while (Date.now() < deadline) {
-      await sleep(500);
+      await sleep(atEnd ? 100 : 500);
       if (child.exitCode !== null) throw new Error(`${program} ended: ${stderr.trim()}`);
-      const picture = await captureWindow(child.pid).catch(() => null);
-      if (picture && last && samePicture(picture, last)) return picture;
+      if (atEnd) {
+        if (await atEnd(child.pid)) return await captureWindow(child.pid, xvfb.display);
+        continue;
+      }
+      const picture = await captureWindow(child.pid, xvfb.display).catch(() => null);
+      agreeing = picture && last && samePicture(picture, last) ? agreeing + 1 : 0;
+      if (agreeing === 2) return picture;
       last = picture;
     }
-    throw new Error(`${program}'s window did not come to rest within ${timeout} ms`);
+    throw new Error(`${program} did not reach its end point within ${timeout} ms`);
   } finally {
     child.kill('SIGKILL');
     await ended;
+    await xvfb.stop();
   }
 }

@@ -1,0 +1,67 @@
+// Each program's page, seeded and stopped at a fixed point, shows exactly the picture the Linux
+// program shows at that point: a screenshot of the canvas against a capture of the native
+// window taken in this run, pixel for pixel. swarmfall and orrery draw their frame rate at the
+// top left (timing dependent): there both pictures must hold white text, and all the rest
+// must be the same.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import {
+  canvasPicture, differences, nativePicture, openProgram, readingInput, waitForState,
+  withBrowser,
+} from './browser.mjs';
+
+const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
+const white = 0xffffff;
+
+// tribody runs to its wait for Enter; the others stop after `freeze` frames (display
+// programs: presents; Graph programs: plotted pixels). tribody's window fills the screen on
+// Linux: its X server gets a screen of the canvas's size.
+const cases = [
+  { program: 'tribody', until: 'waiting', atEnd: readingInput, screenOfCanvas: true },
+  { program: 'driftfield', seed: 7, freeze: 441 * 30 },
+  { program: 'swarmfall', seed: 42, freeze: 40, textBox: frameRateBox },
+  { program: 'orrery', freeze: 300, textBox: frameRateBox },
+];
+
+function nativeEnv({ seed, freeze }) {
+  const env = {};
+  if (seed !== undefined) env.GRAVITY_SEED = String(seed);
+  if (freeze !== undefined) env.GRAVITY_FREEZE_AFTER = String(freeze);
+  return env;
+}
+
+function holdsWhite(picture, box) {
+  for (let y = box.y; y < box.y + box.height; y++) {
+    for (let x = box.x; x < box.x + box.width; x++) {
+      if (picture.pixels[y * picture.width + x] === white) return true;
+    }
+  }
+  return false;
+}
+
+test('each page shows the Linux picture', async (t) => {
+  await withBrowser(async ({ browser, base }) => {
+    for (const c of cases) {
+      await t.test(c.program, async () => {
+        const query = {};
+        if (c.seed !== undefined) query.seed = c.seed;
+        if (c.freeze !== undefined) query.freeze = c.freeze;
+        const page = await openProgram(browser, base, c.program, query);
+        const gravity = await waitForState(page, [c.until ?? 'paused', 'ended'], 300_000);
+        assert.equal(gravity.state, c.until ?? 'paused', JSON.stringify(gravity));
+        const web = await canvasPicture(page);
+        await page.close();
+        const linux = await nativePicture(c.program, nativeEnv(c), {
+          atEnd: c.atEnd, screen: c.screenOfCanvas ? `${web.width}x${web.height}` : undefined,
+        });
+        const found = differences(web, linux, c.textBox);
+        assert.equal(found.count, 0, JSON.stringify(found));
+        if (c.textBox) {
+          assert.ok(holdsWhite(linux, c.textBox), 'the frame rate on Linux');
+          assert.ok(holdsWhite(web, c.textBox), 'the frame rate on the page');
+        }
+      });
+    }
+  });
+});
