@@ -17,7 +17,7 @@ WEB_ENV   := NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
               xargs sed -n 's/^ *gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
-.PHONY: run build web serve test test-plain bench clean
+.PHONY: run build web serve test test-plain bench bench-web clean
 
 # Builds only the program and what it links. A build directory made here leaves the tests
 # and benchmarks out until `make test` or `make bench` turns them on.
@@ -56,6 +56,11 @@ test-plain: build web
 
 bench: build
 	scripts/with-xvfb scripts/run-benchmarks $(BUILD)
+
+# The browser build against the Linux build, in headless Chromium (bench/web/web_bench.mjs).
+bench-web: build web
+	GRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) GRAVITY_NATIVE_BIN=$(CURDIR)/$(BUILD)/bin \
+	  GRAVITY_XSHOT=$(CURDIR)/$(BUILD)/bin/xshot node bench/web/web_bench.mjs
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD) build-asan build-tsan build-fuzz

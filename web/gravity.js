@@ -21,7 +21,9 @@
   if (seed !== null) env.GRAVITY_SEED = seed;
   if (query.has('freeze')) env.GRAVITY_FREEZE_AFTER = query.get('freeze');
 
-  const frames = { total: 0, inLastSecond: 0, rate: 0 };
+  // Frames shown on the canvas, and (for the benchmarks) the program's own count of frames
+  // computed when it hands one over.
+  const frames = (window.gravityFrames = { total: 0, inLastSecond: 0, rate: 0, computed: null });
   const stderrLines = [];
 
   function randomSeed() {
@@ -91,9 +93,11 @@
     canvas: canvas,
     gravityEnv: env,
     gravityState: setState,
-    gravityFrame() {
+    gravityFrame(computed) {
+      if (frames.total === 0) performance.mark('gravity-first-frame');
       frames.total++;
       frames.inLastSecond++;
+      if (typeof computed === 'number') frames.computed = computed;
     },
     print(text) {
       console.log(text);
