@@ -82,3 +82,29 @@ function(gravity_add_program name)
   add_executable(${name} ${ARGN})
   install(TARGETS ${name})
 endfunction()
+
+# A kernel's form files, added to `target`. On x86-64 each is compiled for its instruction set
+# and runs only on a CPU that has it (the kernel's table asks the CPU); GCC's note about the
+# calling convention of wide vectors is off, as they stay inside inlined helpers. In the
+# browser build every file is WebAssembly with 128-bit lanes (never chosen but the SIMD128
+# one, which only that build has).
+function(gravity_kernel_forms target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SSE2;AVX;AVX2;AVX512;SIMD128")
+  target_sources(${target} PRIVATE ${arg_SSE2} ${arg_AVX} ${arg_AVX2} ${arg_AVX512})
+  if(EMSCRIPTEN)
+    target_sources(${target} PRIVATE ${arg_SIMD128})
+    return()
+  endif()
+  foreach(set IN ITEMS SSE2 AVX AVX2 AVX512)
+    string(TOLOWER ${set} flag)
+    set(options -Wno-psabi)
+    if(NOT set STREQUAL "SSE2")
+      string(REPLACE "avx512" "avx512f" flag ${flag})
+      list(APPEND options -m${flag})
+    endif()
+    if(arg_${set})
+      set_source_files_properties(${arg_${set}} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                                  PROPERTIES COMPILE_OPTIONS "${options}")
+    endif()
+  endforeach()
+endfunction()

@@ -25,6 +25,7 @@ bool CpuRuns(InstructionSet set) {
     case InstructionSet::kAvx: return answers.avx;
     case InstructionSet::kAvx2: return answers.avx2;
     case InstructionSet::kAvx512: return answers.avx512;
+    case InstructionSet::kSimd128: return false;
   }
   return false;
 }

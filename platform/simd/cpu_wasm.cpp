@@ -1,0 +1,8 @@
+#include "platform/simd/cpu.hpp"
+
+namespace simd {
+
+// A WebAssembly build is made with 128-bit lanes on; no x86 form runs here.
+bool CpuRuns(InstructionSet set) { return set == InstructionSet::kSimd128; }
+
+}  // namespace simd
