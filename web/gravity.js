@@ -91,6 +91,9 @@
 
   window.Module = {
     canvas: canvas,
+    // The screen a program's window is sized against (tribody's fills it): the canvas's size
+    // in the page, so that a picture is the same in every browser window.
+    gravityScreen: { width: canvas.width, height: canvas.height },
     gravityEnv: env,
     gravityState: setState,
     gravityFrame(computed) {
