@@ -1,8 +1,8 @@
 // Each program's page, seeded and stopped at a fixed point, shows exactly the picture the Linux
 // program shows at that point: a screenshot of the canvas against a capture of the native
 // window taken in this run, pixel for pixel. swarmfall and orrery draw their frame rate at the
-// top left (timing dependent): there both pictures must hold white text, and all the rest
-// must be the same.
+// top left (timing dependent): all the rest must be the same, and there the text's rows must
+// be (every digit of the font spans the same rows, whichever digits were drawn).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -31,13 +31,18 @@ function nativeEnv({ seed, freeze }) {
   return env;
 }
 
-function holdsWhite(picture, box) {
+// The rows of `box` that hold a white pixel.
+function whiteRows(picture, box) {
+  const rows = [];
   for (let y = box.y; y < box.y + box.height; y++) {
     for (let x = box.x; x < box.x + box.width; x++) {
-      if (picture.pixels[y * picture.width + x] === white) return true;
+      if (picture.pixels[y * picture.width + x] === white) {
+        rows.push(y);
+        break;
+      }
     }
   }
-  return false;
+  return rows;
 }
 
 test('each page shows the Linux picture', async (t) => {
@@ -58,8 +63,9 @@ test('each page shows the Linux picture', async (t) => {
         const found = differences(web, linux, c.textBox);
         assert.equal(found.count, 0, JSON.stringify(found));
         if (c.textBox) {
-          assert.ok(holdsWhite(linux, c.textBox), 'the frame rate on Linux');
-          assert.ok(holdsWhite(web, c.textBox), 'the frame rate on the page');
+          const rows = whiteRows(linux, c.textBox);
+          assert.ok(rows.length > 0, 'the frame rate on Linux');
+          assert.deepEqual(whiteRows(web, c.textBox), rows, 'the frame rate\'s rows');
         }
       });
     }
