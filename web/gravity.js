@@ -54,7 +54,7 @@
     if (!window.crossOriginIsolated || typeof SharedArrayBuffer !== 'function') {
       return 'cross-origin isolation (the page must be served with the headers ' +
         'Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: ' +
-        'require-corp, as `make serve` does), without which threads cannot share memory';
+        'require-corp, as make serve does), without which threads cannot share memory';
     }
     try {
       new WebAssembly.Memory({ initial: 1, maximum: 1, shared: true });
@@ -83,7 +83,8 @@
 
   const missing = missingSupport();
   if (missing !== null) {
-    // The program never starts: ended, with no exit code of its own.
+    // The program never starts: ended, with no exit code of its own, and no empty canvas.
+    canvas.hidden = true;
     fail('This browser cannot run ' + program + ' here: it lacks ' + missing + '.');
     setState('ended');
     return;

@@ -64,6 +64,7 @@ test('without cross-origin isolation the page says why and loads no program', as
     const message = await page.$eval('#message', (e) => e.textContent);
     assert.match(message, /cross-origin isolation/);
     assert.equal(gravity.error, message);
+    assert.ok(await page.$eval('#screen', (e) => e.hidden), 'no empty canvas');
     const loaded = await page.evaluate(() => [...document.scripts].map((s) => s.src));
     assert.ok(!loaded.some((src) => src.endsWith('swarmfall.js')), 'swarmfall.js not loaded');
     assert.deepEqual(await gravityOf(page), gravity);
