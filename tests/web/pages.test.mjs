@@ -1,5 +1,6 @@
 // The pages in headless Chromium: how a program starts and ends there (keys, a malformed
-// seed, a run-time error) and what a browser that cannot run it shows.
+// seed, a run-time error) and what a browser that cannot run it shows. Enter at tribody's
+// end is tested with its picture there (pixels.test.mjs), to run it once.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -25,15 +26,6 @@ test('pages', async (t) => {
       const status = await statusLine(page);
       assert.match(status, /^swarmfall · running · \d+ fps · \d+ frames · seed 42$/);
       await pressKey(page, 'Escape');
-      const gravity = await waitForState(page, ['ended'], 10_000);
-      assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null });
-      await page.close();
-    });
-
-    await t.test('tribody waits at its end, and Enter ends it with exit code 0', async () => {
-      const page = await openProgram(browser, base, 'tribody');
-      await waitForState(page, ['waiting'], 300_000);
-      await pressKey(page, 'Enter');
       const gravity = await waitForState(page, ['ended'], 10_000);
       assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null });
       await page.close();

@@ -7,16 +7,16 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  canvasPicture, differences, nativePicture, openProgram, readingInput, waitForState,
-  withBrowser,
+  canvasPicture, differences, nativePicture, openProgram, pressKey, readingInput,
+  waitForState, withBrowser,
 } from './browser.mjs';
 
 const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
 const white = 0xffffff;
 
-// tribody runs to its wait for Enter; the others stop after `freeze` frames (display
-// programs: presents; Graph programs: plotted pixels). tribody's window fills the screen on
-// Linux: its X server gets a screen of the canvas's size.
+// tribody runs to its wait for Enter (which then ends it, exit code 0); the others stop after
+// `freeze` frames (display programs: presents; Graph programs: plotted pixels). tribody's
+// window fills the screen on Linux: its X server gets a screen of the canvas's size.
 const cases = [
   { program: 'tribody', until: 'waiting', atEnd: readingInput, screenOfCanvas: true },
   { program: 'driftfield', seed: 7, freeze: 441 * 30 },
@@ -56,6 +56,11 @@ test('each page shows the Linux picture', async (t) => {
         const gravity = await waitForState(page, [c.until ?? 'paused', 'ended'], 300_000);
         assert.equal(gravity.state, c.until ?? 'paused', JSON.stringify(gravity));
         const web = await canvasPicture(page);
+        if (c.until === 'waiting') {
+          await pressKey(page, 'Enter');
+          assert.deepEqual(await waitForState(page, ['ended'], 10_000),
+            { state: 'ended', exitCode: 0, error: null });
+        }
         await page.close();
         const linux = await nativePicture(c.program, nativeEnv(c), {
           atEnd: c.atEnd, screen: c.screenOfCanvas ? `${web.width}x${web.height}` : undefined,
