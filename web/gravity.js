@@ -1,6 +1,7 @@
 // Runs one program in its page: checks that the browser can run it, hands it the canvas and
 // its environment (?seed=N, ?freeze=N), and keeps the status line and window.gravity up to
-// date from what the program reports.
+// date from what the program reports. ?screen=WxH (for tests) sets the screen that a
+// program's window is sized against.
 'use strict';
 
 (function () {
@@ -23,8 +24,17 @@
 
   // Frames shown on the canvas, and (for the benchmarks) the program's own count of frames
   // computed when it hands one over.
+  const screen = screenSize();
   const frames = (window.gravityFrames = { total: 0, inLastSecond: 0, rate: 0, computed: null });
   const stderrLines = [];
+
+  // ?screen=WxH, else the canvas's size in the page, so that a picture is the same in every
+  // browser window.
+  function screenSize() {
+    const asked = /^(\d+)x(\d+)$/.exec(query.get('screen') ?? '');
+    return asked ? { width: Number(asked[1]), height: Number(asked[2]) }
+      : { width: canvas.width, height: canvas.height };
+  }
 
   function randomSeed() {
     return crypto.getRandomValues(new Uint32Array(1))[0];
@@ -92,9 +102,7 @@
 
   window.Module = {
     canvas: canvas,
-    // The screen a program's window is sized against (tribody's fills it): the canvas's size
-    // in the page, so that a picture is the same in every browser window.
-    gravityScreen: { width: canvas.width, height: canvas.height },
+    gravityScreen: screen,  // what a window that fills the screen (tribody's) fills
     gravityEnv: env,
     gravityState: setState,
     gravityFrame(computed) {

@@ -12,6 +12,8 @@ import { serveSite } from '../../scripts/serve-web.mjs';
 
 export const webBuild = process.env.GRAVITY_WEB_BUILD;
 export const site = webBuild && path.join(webBuild, 'bin');
+// run_error's page and program, in a site of their own (tests/web/run_error.cpp).
+export const errorSite = webBuild && path.join(webBuild, 'tests', 'web', 'site');
 export const nativeBin = process.env.GRAVITY_NATIVE_BIN;
 
 // Flags that let Chromium run as root in this sandbox-less setting and keep it off the
@@ -19,10 +21,10 @@ export const nativeBin = process.env.GRAVITY_NATIVE_BIN;
 const chromiumFlags = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
-// Runs `body({browser, base})` with the site served (isolation headers on unless told) and
-// a fresh Chromium with an empty profile; stops both afterwards.
-export async function withBrowser(body, { isolation = true } = {}) {
-  const server = await serveSite(site, { port: 0, isolation });
+// Runs `body({browser, base})` with a site served (the browser build's unless told; isolation
+// headers on unless told) and a fresh Chromium with an empty profile; stops both afterwards.
+export async function withBrowser(body, { isolation = true, folder = site } = {}) {
+  const server = await serveSite(folder, { port: 0, isolation });
   const profile = await mkdtemp(path.join(tmpdir(), 'gravity-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',

@@ -6,15 +6,24 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  gravityOf, nativeBin, openProgram, pressKey, run, statusLine, waitForState, withBrowser,
+  errorSite, gravityOf, nativeBin, openProgram, pressKey, run, startXvfb, statusLine,
+  waitForState, withBrowser,
 } from './browser.mjs';
 
-// The first line the Linux program writes on stderr with `env`, and its exit code.
-async function nativeEnd(program, env) {
-  const result = await run(path.join(nativeBin, program), [],
-    { env: { ...process.env, ...env } });
-  return { code: result.code, firstLine: result.stderr.split('\n')[0] };
+// The exit code of a Linux program run to its end with `env` (in an X server of its own),
+// and the first line it wrote on stderr.
+async function nativeEnd(file, env) {
+  const xvfb = await startXvfb('640x480');
+  try {
+    const result = await run(file, [], { env: { ...process.env, ...env, DISPLAY: xvfb.display } });
+    return { code: result.code, firstLine: result.stderr.split('\n')[0] };
+  } finally {
+    await xvfb.stop();
+  }
 }
+
+// A report's first line without the address, which differs between the builds.
+const withoutAddress = (line) => line.replace(/ at \$[0-9A-F]+$/, ' at $');
 
 test('pages', async (t) => {
   await withBrowser(async ({ browser, base }) => {
@@ -34,7 +43,7 @@ test('pages', async (t) => {
     // The page reports what the Linux program reports for the same seed.
     for (const seed of ['-1', '', '18446744073709551616', '4x2']) {
       await t.test(`a malformed seed "${seed}" ends the page as on Linux`, async () => {
-        const linux = await nativeEnd('driftfield', { GRAVITY_SEED: seed });
+        const linux = await nativeEnd(path.join(nativeBin, 'driftfield'), { GRAVITY_SEED: seed });
         assert.equal(linux.code, 2);
         const page = await openProgram(browser, base, 'driftfield', { seed });
         const gravity = await waitForState(page, ['ended', 'running'], 30_000);
@@ -45,6 +54,27 @@ test('pages', async (t) => {
       });
     }
   });
+});
+
+// Each run-time error ends the page with the Linux program's exit code and first line (but
+// for the address), shown under the canvas and on the console.
+test('run-time errors reach the page', async (t) => {
+  await withBrowser(async ({ browser, base }) => {
+    for (const code of [201, 203, 207, 215]) {
+      await t.test(`run-time error ${code}`, async () => {
+        const linux = await nativeEnd(process.env.GRAVITY_RUN_ERROR, { GRAVITY_SEED: code });
+        assert.equal(linux.code, code);
+        assert.match(linux.firstLine, new RegExp(`^Runtime error ${code} at \\$[0-9A-F]+$`));
+        const page = await openProgram(browser, base, 'run_error', { seed: code });
+        const gravity = await waitForState(page, ['ended'], 30_000);
+        assert.equal(gravity.exitCode, code);
+        assert.equal(withoutAddress(gravity.error), withoutAddress(linux.firstLine));
+        assert.equal(await page.$eval('#message', (e) => e.textContent), gravity.error);
+        assert.ok(page.consoleLines.includes(gravity.error), 'the report is on the console');
+        await page.close();
+      });
+    }
+  }, { folder: errorSite });
 });
 
 test('without cross-origin isolation the page says why and loads no program', async () => {
