@@ -31,7 +31,7 @@ export async function withBrowser(body, { isolation = true, folder = site } = {}
     headless: true,
     userDataDir: profile,
     args: chromiumFlags,
-    defaultViewport: { width: 1000, height: 1000 },
+    defaultViewport: { width: 1400, height: 1200 },  // room for the largest canvas
   });
   try {
     return await body({ browser, base: `http://127.0.0.1:${server.address().port}/` });
@@ -143,39 +143,23 @@ export async function captureWindow(pid, display) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Whether process `pid`'s main thread is blocked reading its standard input (Linux: the
-// system call it is in, read = 0, and its first argument, the file descriptor).
-export async function readingInput(pid) {
+// End points of a Linux program (see nativePicture): its main thread blocked reading its
+// standard input (the system call it is in, read = 0, and its first argument, the file
+// descriptor), or the line it writes once GRAVITY_FREEZE_AFTER has stopped it.
+export async function readingInput({ pid }) {
   const call = await readFile(`/proc/${pid}/syscall`, 'utf8').catch(() => '');
   return /^0 0x0 /.test(call);
 }
 
-// Starts an X server of its own (Xvfb) with a screen of `size` ('WxH'); resolves to
-// {display, stop()}.
-export function startXvfb(size) {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', size + 'x24', '-nolisten',
-    'tcp', '-noreset'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  const stopped = new Promise((resolve) => server.on('close', resolve));
-  const stop = async () => {
-    server.kill();
-    await stopped;
-  };
-  return new Promise((resolve, reject) => {
-    let number = '';
-    server.stdio[3].on('data', (data) => {
-      number += data;
-      if (number.includes('\n')) resolve({ display: ':' + number.trim(), stop });
-    });
-    server.on('error', reject);
-    stopped.then(() => reject(new Error('Xvfb ended before it said its display')));
-  });
+export function frozen({ stderr }) {
+  return /^GRAVITY_FREEZE_AFTER: frozen after \d+ frames$/m.test(stderr);
 }
 
 // The Linux program's picture at its end point: run with `env` (a seed, GRAVITY_FREEZE_AFTER)
-// in an X server of its own with a screen of `screen`, and captured once `atEnd(pid)` holds,
-// or else once three captures half a second apart agree. The program is ended afterwards.
+// in an X server of its own with a screen of `screen`, and captured once `atEnd({pid,
+// stderr})` holds. The program is ended afterwards.
 export async function nativePicture(program, env,
-  { atEnd = null, screen = '1280x1024', timeout = 120_000 } = {}) {
+  { atEnd = frozen, screen = '1280x1024', timeout = 120_000 } = {}) {
   const xvfb = await startXvfb(screen);
   const child = spawn(path.join(nativeBin, program), [],
     { env: { ...process.env, ...env, DISPLAY: xvfb.display }, stdio: ['pipe', 'ignore', 'pipe'] });
@@ -184,19 +168,10 @@ export async function nativePicture(program, env,
   const ended = new Promise((resolve) => child.on('close', resolve));
   try {
     const deadline = Date.now() + timeout;
-    let last = null;
-    let agreeing = 0;
     while (Date.now() < deadline) {
-      await sleep(atEnd ? 100 : 500);
+      await sleep(100);
       if (child.exitCode !== null) throw new Error(`${program} ended: ${stderr.trim()}`);
-      if (atEnd) {
-        if (await atEnd(child.pid)) return await captureWindow(child.pid, xvfb.display);
-        continue;
-      }
-      const picture = await captureWindow(child.pid, xvfb.display).catch(() => null);
-      agreeing = picture && last && samePicture(picture, last) ? agreeing + 1 : 0;
-      if (agreeing === 2) return picture;
-      last = picture;
+      if (await atEnd({ pid: child.pid, stderr })) return await captureWindow(child.pid, xvfb.display);
     }
     throw new Error(`${program} did not reach its end point within ${timeout} ms`);
   } finally {

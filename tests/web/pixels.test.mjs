@@ -15,10 +15,10 @@ const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
 const white = 0xffffff;
 
 // tribody runs to its wait for Enter (which then ends it, exit code 0); the others stop after
-// `freeze` frames (display programs: presents; Graph programs: plotted pixels). tribody's
-// window fills the screen on Linux: its X server gets a screen of the canvas's size.
+// `freeze` frames (display programs: presents; Graph programs: plotted pixels). The Linux
+// program runs first; the page gets a screen of its window's size (tribody's fills it).
 const cases = [
-  { program: 'tribody', until: 'waiting', atEnd: readingInput, screenOfCanvas: true },
+  { program: 'tribody', until: 'waiting', atEnd: readingInput, screen: '1024x768' },
   { program: 'driftfield', seed: 7, freeze: 441 * 30 },
   { program: 'swarmfall', seed: 42, freeze: 40, textBox: frameRateBox },
   { program: 'orrery', freeze: 300, textBox: frameRateBox },
@@ -49,7 +49,9 @@ test('each page shows the Linux picture', async (t) => {
   await withBrowser(async ({ browser, base }) => {
     for (const c of cases) {
       await t.test(c.program, async () => {
-        const query = {};
+        const linux = await nativePicture(c.program, nativeEnv(c),
+          { atEnd: c.atEnd, screen: c.screen });
+        const query = { screen: `${linux.width}x${linux.height}` };
         if (c.seed !== undefined) query.seed = c.seed;
         if (c.freeze !== undefined) query.freeze = c.freeze;
         const page = await openProgram(browser, base, c.program, query);
@@ -62,9 +64,6 @@ test('each page shows the Linux picture', async (t) => {
             { state: 'ended', exitCode: 0, error: null });
         }
         await page.close();
-        const linux = await nativePicture(c.program, nativeEnv(c), {
-          atEnd: c.atEnd, screen: c.screenOfCanvas ? `${web.width}x${web.height}` : undefined,
-        });
         const found = differences(web, linux, c.textBox);
         assert.equal(found.count, 0, JSON.stringify(found));
         if (c.textBox) {
