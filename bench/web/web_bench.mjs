@@ -25,7 +25,8 @@ async function tribodyInChromium(browser, base) {
 
 async function tribodyNatively() {
   const start = performance.now();
-  await nativePicture('tribody', {}, { atEnd: readingInput, screen: '1024x768', timeout: 600_000 });
+  await nativePicture('tribody', {},
+    { atEnd: readingInput, screen: '1024x768', timeout: 600_000 });
   return (performance.now() - start) / 1000;
 }
 

@@ -171,7 +171,9 @@ export async function nativePicture(program, env,
     while (Date.now() < deadline) {
       await sleep(100);
       if (child.exitCode !== null) throw new Error(`${program} ended: ${stderr.trim()}`);
-      if (await atEnd({ pid: child.pid, stderr })) return await captureWindow(child.pid, xvfb.display);
+      if (await atEnd({ pid: child.pid, stderr })) {
+        return await captureWindow(child.pid, xvfb.display);
+      }
     }
     throw new Error(`${program} did not reach its end point within ${timeout} ms`);
   } finally {

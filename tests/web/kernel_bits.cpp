@@ -1,7 +1,8 @@
 // kernel_bits: runs every form of the programs' SIMD kernels that this machine runs, and their
 // plain twins, on fixed inputs, and prints one line per form: program, form, and a hash of
-// the final state and of the pixels handed over (swarmfall's kernel hands over none). Built natively and for the browser from this
-// one source, so a test can hold the two builds' lines side by side.
+// the final state and of the pixels handed over (swarmfall's kernel hands over none). Built
+// natively and for the browser from this one source, so a test can hold the two builds'
+// lines side by side.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
