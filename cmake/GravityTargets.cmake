@@ -7,8 +7,10 @@
 # exports only what its public headers mark with its GRAVITY_<LIBRARY>_API macro
 # (runtime/export.hpp).
 function(gravity_library_flags target)
-  target_compile_options(${target} PRIVATE
-    -fno-fast-math -ffp-contract=off -fno-math-errno -fno-semantic-interposition)
+  target_compile_options(${target} PRIVATE -fno-fast-math -ffp-contract=off -fno-math-errno)
+  if(NOT EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  endif()
   set_target_properties(${target} PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
@@ -25,6 +27,21 @@ function(gravity_library_part target)
   gravity_library_flags(${target})
 endfunction()
 
+# A shared library's version script: it exports the names of its NAMESPACES (of those, the
+# compiler leaves visible only what the export macros mark) and nothing else, so that not
+# even the standard library's instantiations and their type information leave it.
+function(gravity_export_only shared output_name)
+  set(patterns "")
+  foreach(namespace IN LISTS ARGN)
+    string(APPEND patterns "${namespace}::*; ")
+  endforeach()
+  set(version_script ${PROJECT_BINARY_DIR}/${output_name}.map)
+  file(WRITE ${version_script}
+       "{\n  global:\n    extern \"C++\" { ${patterns} };\n  local: *;\n};\n")
+  target_link_options(${shared} PRIVATE -Wl,--version-script=${version_script})
+  set_target_properties(${shared} PROPERTIES LINK_DEPENDS ${version_script})
+endfunction()
+
 # A library of the package, `gravity::<name>`, made of the given parts (OBJECT
 # libraries) and the public dependencies after DEPENDS (other package libraries), twice:
 #   gravity_<name>          the shared library that is installed (lib<output_name>.so.0)
@@ -33,27 +50,24 @@ endfunction()
 #                           the tree): a call from a program into the library is a direct
 #                           call, as tribody's 400 million PutPixel calls a run need.
 #
-# NAMESPACES are the C++ namespaces of its interface. The parts mark that interface with the
-# library's export macro; the shared library's version script also leaves out what the
-# compiler exports on its own (instantiations of the standard library's templates, their
-# type information), so that it exports its interface and nothing else.
+# NAMESPACES are the C++ namespaces of its interface: the parts mark that interface with the
+# library's export macro, and gravity_export_only leaves out what the compiler exports on
+# its own, so that the shared library exports its interface and nothing else.
 function(gravity_package_library name output_name)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PARTS;DEPENDS;NAMESPACES")
   set(shared gravity_${name})
   set(in_tree gravity_${name}_in_tree)
 
-  add_library(${shared} SHARED)
+  if(EMSCRIPTEN)
+    add_library(${shared} STATIC)  # no shared libraries in the browser
+  else()
+    add_library(${shared} SHARED)
+  endif()
   target_compile_features(${shared} PUBLIC cxx_std_20)
   target_link_libraries(${shared} PRIVATE ${arg_PARTS})
-  set(patterns "")
-  foreach(namespace IN LISTS arg_NAMESPACES)
-    string(APPEND patterns "${namespace}::*; ")
-  endforeach()
-  set(version_script ${PROJECT_BINARY_DIR}/${output_name}.map)
-  file(WRITE ${version_script}
-       "{\n  global:\n    extern \"C++\" { ${patterns} };\n  local: *;\n};\n")
-  target_link_options(${shared} PRIVATE -Wl,--version-script=${version_script})
-  set_target_properties(${shared} PROPERTIES LINK_DEPENDS ${version_script})
+  if(NOT EMSCRIPTEN)
+    gravity_export_only(${shared} ${output_name} ${arg_NAMESPACES})
+  endif()
   set_target_properties(${shared} PROPERTIES
     OUTPUT_NAME ${output_name}
     EXPORT_NAME ${name}
@@ -117,7 +131,45 @@ target_include_directories(gravity_internal_headers INTERFACE ${PROJECT_SOURCE_D
 # `make run PROGRAM=<name>` starts (the Makefile finds it by this call).
 function(gravity_add_program name)
   add_executable(${name} ${ARGN})
-  if(GRAVITY_INSTALL)
+  if(EMSCRIPTEN)
+    gravity_web_program(${name})
+  elseif(GRAVITY_INSTALL)
     install(TARGETS ${name})
   endif()
+endfunction()
+
+# A program in the browser: its main runs in a worker (its loops block as on Linux) while
+# the page's main thread draws its window (platform/web_page); a few workers are started
+# ahead for the threads it makes; its memory is fixed, so the page's view of it never moves;
+# it ends with its exit code, which the page shows; function names stay for fault reports.
+function(gravity_web_program target)
+  target_link_options(${target} PRIVATE
+    -sPROXY_TO_PTHREAD -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=3 -sINITIAL_MEMORY=256MB
+    -sDEFAULT_PTHREAD_STACK_SIZE=4MB -sENVIRONMENT=web,worker --profiling-funcs)
+endfunction()
+
+# A kernel's form files, added to `target`. On x86-64 each is compiled for its instruction set
+# and runs only on a CPU that has it (the kernel's table asks the CPU); GCC's note about the
+# calling convention of wide vectors is off, as they stay inside inlined helpers. In the
+# browser build every file is WebAssembly with 128-bit lanes (never chosen but the SIMD128
+# one, which only that build has).
+function(gravity_kernel_forms target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SSE2;AVX;AVX2;AVX512;SIMD128")
+  target_sources(${target} PRIVATE ${arg_SSE2} ${arg_AVX} ${arg_AVX2} ${arg_AVX512})
+  if(EMSCRIPTEN)
+    target_sources(${target} PRIVATE ${arg_SIMD128})
+    return()
+  endif()
+  foreach(set IN ITEMS SSE2 AVX AVX2 AVX512)
+    string(TOLOWER ${set} flag)
+    set(options -Wno-psabi)
+    if(NOT set STREQUAL "SSE2")
+      string(REPLACE "avx512" "avx512f" flag ${flag})
+      list(APPEND options -m${flag})
+    endif()
+    if(arg_${set})
+      set_source_files_properties(${arg_${set}} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                                  PROPERTIES COMPILE_OPTIONS "${options}")
+    endif()
+  endforeach()
 endfunction()

@@ -7,10 +7,11 @@
 namespace tribody {
 namespace {
 
-constexpr std::array<simd::KernelForm<RunKernel>, 3> kRunForms{{
+constexpr std::array<simd::KernelForm<RunKernel>, 4> kRunForms{{
     {"AVX-512", 8, simd::InstructionSet::kAvx512, RunAvx512},
     {"AVX", 4, simd::InstructionSet::kAvx, RunAvx},
     {"SSE2", 2, simd::InstructionSet::kSse2, RunSse2},
+    {"SIMD128", 2, simd::InstructionSet::kSimd128, RunSimd128},
 }};
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <string>
 #include <thread>
 
 #include "graph/graph.hpp"
 #include "runtime/checks.hpp"
+#include "runtime/console.hpp"
 #include "runtime/program.hpp"
 
 namespace {
@@ -50,7 +50,6 @@ int main() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // about three seconds
   }
   std::cout << "Press Enter to end." << std::endl;
-  std::string line;
-  std::getline(std::cin, line);
+  rt::ReadLine();  // Enter, on the console (in the browser: on the page)
   graph::CloseGraph();
 }

@@ -1,9 +1,12 @@
 // A kernel's forms, one per instruction set, and the choice among them.
 //
-// Each kernel lists its forms widest first in a constexpr table of KernelForm. Supported()
-// keeps the ones this CPU runs (the last form must need only SSE2, so the list is never
-// empty); a kernel takes Supported().front() once as its fast path, and tests and
-// benchmarks walk the whole list to compare every form with the plain twin.
+// Each kernel lists its forms widest first in a constexpr table of KernelForm, the x86 forms
+// and then the WebAssembly one. Supported() keeps the ones this CPU runs and this build has
+// (the WebAssembly form's function exists only in the browser build: it is declared weak and
+// is null elsewhere). Every build has one form that always runs (SSE2 on x86-64, SIMD128 in
+// WebAssembly), so the list is never empty; a kernel takes Supported().front() once as its
+// fast path, and tests and benchmarks walk the whole list to compare every form with the
+// plain twin.
 #pragma once
 
 #include <array>
@@ -29,7 +32,7 @@ class SupportedForms {
  public:
   explicit SupportedForms(const std::array<KernelForm<Function>, N>& widest_first) {
     for (const auto& form : widest_first)
-      if (CpuRuns(form.needs)) forms_[count_++] = form;
+      if (form.function != nullptr && CpuRuns(form.needs)) forms_[count_++] = form;
   }
   std::span<const KernelForm<Function>> List() const { return {forms_.data(), count_}; }
 
@@ -44,7 +47,7 @@ auto Supported() {
   using Form = typename std::remove_cvref_t<decltype(table)>::value_type;
   using Function = std::remove_pointer_t<decltype(Form::function)>;
   static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(table)>> > 0);
-  static_assert(table.back().needs == InstructionSet::kSse2, "the last form must run anywhere");
+  static_assert(table.back().needs == InstructionSet::kSimd128, "the WebAssembly form comes last");
   static const SupportedForms<Function, std::tuple_size_v<std::remove_cvref_t<decltype(table)>>>
       forms(table);
   return forms.List();

@@ -5,10 +5,11 @@
 namespace win32 {
 namespace {
 
-constexpr std::array<simd::KernelForm<KeyCopyRow>, 3> kKeyCopyForms{{
+constexpr std::array<simd::KernelForm<KeyCopyRow>, 4> kKeyCopyForms{{
     {"AVX-512", 16, simd::InstructionSet::kAvx512, KeyCopyRowAvx512},
     {"AVX2", 8, simd::InstructionSet::kAvx2, KeyCopyRowAvx2},
     {"SSE2", 4, simd::InstructionSet::kSse2, KeyCopyRowSse2},
+    {"SIMD128", 4, simd::InstructionSet::kSimd128, KeyCopyRowSimd128},
 }};
 
 }  // namespace

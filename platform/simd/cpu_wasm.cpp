@@ -1,0 +1,12 @@
+#include "platform/simd/cpu.hpp"
+
+#include <thread>
+
+namespace simd {
+
+// A WebAssembly build is made with 128-bit lanes on; no x86 form runs here.
+bool CpuRuns(InstructionSet set) { return set == InstructionSet::kSimd128; }
+
+int UsableProcessors() { return static_cast<int>(std::thread::hardware_concurrency()); }
+
+}  // namespace simd
