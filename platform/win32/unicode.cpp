@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/win32/code_page.hpp"
+
 namespace win32::detail {
 namespace {
 
@@ -95,6 +97,15 @@ std::u32string CodePointsOfUtf16(std::u16string_view utf16) {
 std::string Utf8FromUtf16(std::u16string_view utf16) {
   std::string out;
   for (const char32_t code : CodePointsOfUtf16(utf16)) AppendUtf8(out, code);
+  return out;
+}
+
+std::string Utf8FromAnsi(std::string_view ansi) {
+  std::string out;
+  for (const char c : ansi) {
+    const char32_t code = UnicodeFromAnsi(static_cast<std::uint8_t>(c));
+    AppendUtf8(out, code == 0 && c != '\0' ? kReplacementCharacter : code);
+  }
   return out;
 }
 

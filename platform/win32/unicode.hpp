@@ -16,5 +16,7 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 std::u16string Utf16FromUtf8(std::string_view utf8);
 std::string Utf8FromUtf16(std::u16string_view utf16);
 std::u32string CodePointsOfUtf16(std::u16string_view utf16);
+// Text of the "A" functions (Windows-1252) in UTF-8; bytes without a character become U+FFFD.
+std::string Utf8FromAnsi(std::string_view ansi);
 
 }  // namespace win32::detail

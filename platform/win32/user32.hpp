@@ -132,6 +132,7 @@ GRAVITY_DISPLAY_API HINSTANCE GetModuleHandleA(const char* module_name);
 
 // 0 when the name is taken (case-insensitive).
 GRAVITY_DISPLAY_API ATOM RegisterClassA(const WNDCLASSA* wc);
+// window_name is the title, in Windows-1252 like every string of the "A" functions.
 GRAVITY_DISPLAY_API HWND CreateWindowExA(DWORD ex_style, const char* class_name,
                                          const char* window_name, DWORD style, std::int32_t x,
                                          std::int32_t y, std::int32_t width, std::int32_t height,

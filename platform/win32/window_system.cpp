@@ -154,7 +154,8 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
   const std::int32_t client_h = std::max(1, ws.frame.ClientHeight(height));
   std::string why;
   std::unique_ptr<detail::Window> record =
-      ws.NewWindow(window_name != nullptr ? window_name : "", x, y, client_w, client_h,
+      ws.NewWindow(detail::Utf8FromAnsi(window_name != nullptr ? window_name : "").c_str(), x, y,
+                   client_w, client_h,
                    (style & WS_THICKFRAME) != 0, why);
   if (record == nullptr) return RefuseWindow(std::move(why));
   record->proc = cls->wc.lpfnWndProc;
