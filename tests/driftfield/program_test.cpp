@@ -58,7 +58,9 @@ TEST(DriftfieldProgram, ShowsOnlyTheParticlesInTheirColoursCentredAndWithoutTrai
 
 TEST(DriftfieldProgram, OnAScreenTooSmallForTheModeItReportsAndExitsOne) {
   XServer server({.width = 640, .height = 480});
-  ChildProcess program(DRIFTFIELD_BINARY, server.display());
+  ChildProcess program(DRIFTFIELD_BINARY, {{"DISPLAY", server.display()},
+                                            {"WAYLAND_DISPLAY", std::nullopt},
+                                            {"GRAVITY_SEED", "7"}});  // no clock seed to print
   EXPECT_EQ(program.Wait(10s), 1);
   EXPECT_EQ(program.Stderr(),
             "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n");

@@ -150,19 +150,29 @@ TEST_P(Decorations, TheWindowHasATitleBarAboveItsClientArea) {
       20s);
   ASSERT_GE(top, 20) << "no client area, or no room above it";
   std::map<std::uint32_t, int> band;
-  int light = 0;
-  for (int y = top - 20; y < top; ++y) {
-    for (int x = 0; x < output.width; ++x) {
+  for (int y = top - 20; y < top; ++y)
+    for (int x = 0; x < output.width; ++x) ++band[output.at(x, y)];
+  const auto bar = std::max_element(band.begin(), band.end(),
+                                    [](auto& a, auto& b) { return a.second < b.second; });
+  EXPECT_NE(bar->first, black);
+  EXPECT_GE(bar->second, 20 * f.width * 3 / 4) << "the band above the client area is not a bar";
+  // The buttons: pixels clearly lighter than the bar, between its ends.
+  const auto channel = [](std::uint32_t c, int shift) {
+    return static_cast<int>((c >> shift) & 0xFF);
+  };
+  int left = output.width, right = 0, buttons = 0;
+  for (int y = top - 20; y < top; ++y)
+    for (int x = 0; x < output.width; ++x)
+      if (output.at(x, y) == bar->first) left = std::min(left, x), right = std::max(right, x);
+  for (int y = top - 20; y < top; ++y)
+    for (int x = left; x <= right; ++x) {
       const std::uint32_t c = output.at(x, y);
-      ++band[c];
-      light += ((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0 && (c & 0xFF) > 0xB0;
+      bool lighter = true;
+      for (int shift : {0, 8, 16})
+        lighter = lighter && channel(c, shift) >= channel(bar->first, shift) + 0x30;
+      buttons += lighter;
     }
-  }
-  const auto most = std::max_element(band.begin(), band.end(),
-                                     [](auto& a, auto& b) { return a.second < b.second; });
-  EXPECT_NE(most->first, black);
-  EXPECT_GE(most->second, 20 * f.width / 2) << "the band above the client area is not a bar";
-  EXPECT_GT(light, 10) << "no buttons in the bar";
+  EXPECT_GT(buttons, 10) << "no buttons in the bar of colour " << std::hex << bar->first;
   EXPECT_EQ(program.Stderr().find("No plugins found"), std::string::npos) << program.Stderr();
 }
 
