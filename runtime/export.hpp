@@ -7,8 +7,8 @@
 #pragma once
 
 #if !defined(__cplusplus) || __cplusplus < 202002L
-#error \
-    "The gravity libraries need C++20 or later: compile with -std=c++20 (the CMake targets and the pkg-config files gravity-display and gravity-graph add it)."
+#error "The gravity libraries need C++20 or later: compile with -std=c++20 (the CMake \
+targets gravity::display and gravity::graph and the pkg-config files add it)."
 #endif
 
 #if defined(__GNUC__) || defined(__clang__)
