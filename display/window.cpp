@@ -14,6 +14,7 @@
 #include "platform/win32/unicode.hpp"
 #include "platform/win32/user32.hpp"
 #include "runtime/checks.hpp"
+#include "runtime/freeze.hpp"
 
 namespace display {
 namespace {
@@ -53,6 +54,7 @@ void SetWinTitle(std::string_view S) {
 void FreshWin() {
   DrawBMP(_PMAIN, _PMSCR);
   AddFPS();
+  rt::CountFrame();
 }
 
 void WinInit() {

@@ -3,6 +3,9 @@
 // ReadLine() waits for a line on standard input and returns it without its newline (an
 // empty string at end of input). In the browser the page is the console: the line is
 // ended by Enter pressed on the page, and what was typed is not kept.
+//
+// AnnounceState(s) tells whoever watches the program what it is doing ("waiting" for its
+// line, "paused" for good): the page in the browser, nobody on Linux.
 #pragma once
 
 #include <string>
@@ -12,5 +15,6 @@
 namespace rt {
 
 GRAVITY_RUNTIME_API std::string ReadLine();
+GRAVITY_RUNTIME_API void AnnounceState(const char* state);
 
 }  // namespace rt

@@ -2,8 +2,8 @@
 //
 // Each kernel lists its forms widest first in a constexpr table of KernelForm, the x86 forms
 // and then the WebAssembly one. Supported() keeps the ones this CPU runs and this build has
-// (the WebAssembly form's function exists only in the browser build: it is declared weak and
-// is null elsewhere). Every build has one form that always runs (SSE2 on x86-64, SIMD128 in
+// (the WebAssembly form's function exists only in the browser build: declared with
+// SIMD_WEB_FORM, it is weak and null elsewhere). Every build has one form that always runs (SSE2 on x86-64, SIMD128 in
 // WebAssembly), so the list is never empty; a kernel takes Supported().front() once as its
 // fast path, and tests and benchmarks walk the whole list to compare every form with the
 // plain twin.
@@ -16,6 +16,13 @@
 #include <type_traits>
 
 #include "platform/simd/cpu.hpp"
+
+// Declares a kernel's WebAssembly form: defined in the browser build, weak and null elsewhere.
+#ifdef __wasm__
+#define SIMD_WEB_FORM
+#else
+#define SIMD_WEB_FORM [[gnu::weak]]
+#endif
 
 namespace simd {
 

@@ -10,4 +10,6 @@ std::string ReadLine() {
   return line;
 }
 
+void AnnounceState(const char* /*state*/) {}
+
 }  // namespace rt

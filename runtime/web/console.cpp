@@ -9,4 +9,6 @@ std::string ReadLine() {
   return {};
 }
 
+void AnnounceState(const char* state) { web_page::SetState(state); }
+
 }  // namespace rt

@@ -6,6 +6,10 @@ import { test } from 'node:test';
 
 import { run, webBuild } from './browser.mjs';
 
+// The last lines of a program's stderr (a failing build's can hold its whole script).
+const tail = (text) => text.trim().split('\n').slice(-8).map((line) => line.slice(0, 300))
+  .join('\n');
+
 // kernel_bits' lines as {program: {form: 'state=... pixels=...'}}.
 function byProgram(output) {
   const programs = {};
@@ -17,13 +21,14 @@ function byProgram(output) {
 }
 
 test('every kernel form under node gives the Linux plain bits', async () => {
+  const webTool = path.join(webBuild, 'tests', 'web', 'kernel_bits.js');
   const [linux, web] = await Promise.all([
     run(process.env.GRAVITY_KERNEL_BITS, []),
-    run('node', ['--no-experimental-fetch',
-      path.join(webBuild, 'tests', 'web', 'kernel_bits.js')]),
+    // From its own folder, where it finds the files packed next to it.
+    run('node', ['--no-experimental-fetch', webTool], { cwd: path.dirname(webTool) }),
   ]);
-  assert.equal(linux.code, 0, linux.stderr);
-  assert.equal(web.code, 0, web.stderr);
+  assert.equal(linux.code, 0, tail(linux.stderr));
+  assert.equal(web.code, 0, tail(web.stderr));
   const native = byProgram(linux.stdout);
   const wasm = byProgram(web.stdout);
   assert.deepEqual(Object.keys(wasm).sort(), Object.keys(native).sort());

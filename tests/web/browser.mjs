@@ -113,10 +113,6 @@ export function differences(a, b, skip = null) {
   return { count, first };
 }
 
-export function samePicture(a, b) {
-  return differences(a, b).count === 0;
-}
-
 // Starts a command; resolves to {code, stdout, stderr} when it ends.
 export function run(command, args, options = {}) {
   return new Promise((resolve, reject) => {
@@ -142,6 +138,27 @@ export async function captureWindow(pid, display) {
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Starts an X server of its own (Xvfb) with a screen of `size` ('WxH'); resolves to
+// {display, stop()}.
+export function startXvfb(size) {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', size + 'x24', '-nolisten',
+    'tcp', '-noreset'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const stopped = new Promise((resolve) => server.on('close', resolve));
+  const stop = async () => {
+    server.kill();
+    await stopped;
+  };
+  return new Promise((resolve, reject) => {
+    let number = '';
+    server.stdio[3].on('data', (data) => {
+      number += data;
+      if (number.includes('\n')) resolve({ display: ':' + number.trim(), stop });
+    });
+    server.on('error', reject);
+    stopped.then(() => reject(new Error('Xvfb ended before it said its display')));
+  });
+}
 
 // End points of a Linux program (see nativePicture): its main thread blocked reading its
 // standard input (the system call it is in, read = 0, and its first argument, the file
