@@ -2,7 +2,8 @@
 # What a user's build sees of the installed package (build_consumers.sh made the prefix):
 # the headers ask for C++20 first thing when compiled below it, with g++ and clang++; the
 # version macros and the run-time version agree with the project's version; and
-# find_package's COMPONENTS finds display and graph and names a component it lacks.
+# find_package's COMPONENTS finds display and graph and names a component it lacks; and a
+# project that builds the tree as a part of its own installs nothing of it.
 #   headers_and_components.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
 source=$1 work=$2 version=$3
@@ -44,4 +45,11 @@ if output=$(components "display;sound"); then
 elif [[ $output != *'gravity has no component "sound" (it has: display graph)'* ]]; then
   fail "COMPONENTS display sound failed without the reason: $output"
 fi
+# The parent's install: configured only, since there is nothing to install (a rule for a
+# target would fail on the missing file).
+cmake -S "$source/tests/package/subproject" -B "$work/subproject" -G Ninja \
+  -DGRAVITY_SOURCE_DIR="$source" >/dev/null
+cmake --install "$work/subproject" --prefix "$work/subproject-prefix" >/dev/null
+installed=$(find "$work/subproject-prefix" -type f 2>/dev/null || true)
+[ -z "$installed" ] || fail "a parent project's install put in place: $installed"
 exit $failed
