@@ -21,10 +21,17 @@ using testing_support::XServer;
 
 const std::string kWork = PACKAGE_WORK_DIR;
 
-TEST(InstalledPackage, ShowcaseBuiltWithFindPackageDrawsItsBarsAndEndsOnEscape) {
+// A program built against the installed package, run in an X server of its own.
+struct InServer {
+  explicit InServer(const std::string& path) : program(kWork + path, server.display()) {}
   XServer server;
-  XScreen screen(server.display());
-  ChildProcess program(kWork + "/showcase-build/showcase", server.display());
+  XScreen screen{server.display()};
+  ChildProcess program;
+};
+
+TEST(InstalledPackage, ShowcaseBuiltWithFindPackageDrawsItsBarsAndEndsOnEscape) {
+  InServer run("/showcase-build/showcase");
+  auto& [server, screen, program] = run;
   const auto window = screen.FindWindowByPid(program.pid(), 10s);
   ASSERT_TRUE(window.has_value()) << program.Stderr();
 
@@ -53,9 +60,8 @@ TEST(InstalledPackage, ShowcaseBuiltWithFindPackageDrawsItsBarsAndEndsOnEscape) 
 }
 
 TEST(InstalledPackage, LissajousBuiltWithFindPackagePlotsItsFigureUnderItsTitleAndEndsOnEnter) {
-  XServer server;
-  XScreen screen(server.display());
-  ChildProcess program(kWork + "/lissajous-build/lissajous", server.display());
+  InServer run("/lissajous-build/lissajous");
+  auto& [server, screen, program] = run;
   const auto window = screen.FindWindowByPid(program.pid(), 10s);
   ASSERT_TRUE(window.has_value()) << program.Stderr();
   EXPECT_EQ(screen.TitleOf(*window), "lissajous");
@@ -74,8 +80,9 @@ TEST(InstalledPackage, LissajousBuiltWithFindPackagePlotsItsFigureUnderItsTitleA
     EXPECT_GT(image.Count(graph::kVgaPalette[entry]), 100u) << entry;
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
-      if (x < 50 || x > 750 || y < 50 || y > 550)
+      if (x < 50 || x > 750 || y < 50 || y > 550) {
         ASSERT_EQ(image.at(x, y), graph::kVgaPalette[0]) << x << ", " << y;
+      }
 
   program.WriteStdin("\n");
   EXPECT_EQ(program.Wait(10s), 0);
@@ -98,9 +105,8 @@ void ExpectBandOnEvenColumns(const Image& image) {
 class PkgConfigProgram : public testing::TestWithParam<const char*> {};
 
 TEST_P(PkgConfigProgram, RoundsHalvesToEvenAsTheLibraryDoes) {
-  XServer server;
-  XScreen screen(server.display());
-  ChildProcess program(kWork + "/plot" + GetParam(), server.display());
+  InServer run(std::string("/plot") + GetParam());
+  auto& [server, screen, program] = run;
   const auto window = screen.FindWindowByPid(program.pid(), 10s);
   ASSERT_TRUE(window.has_value()) << program.Stderr();
 
