@@ -31,7 +31,8 @@ struct InServer {
 
 TEST(InstalledPackage, ShowcaseBuiltWithFindPackageDrawsItsBarsAndEndsOnEscape) {
   InServer run("/showcase-build/showcase");
-  auto& [server, screen, program] = run;
+  XScreen& screen = run.screen;
+  ChildProcess& program = run.program;
   const auto window = screen.FindWindowByPid(program.pid(), 10s);
   ASSERT_TRUE(window.has_value()) << program.Stderr();
 
@@ -61,7 +62,8 @@ TEST(InstalledPackage, ShowcaseBuiltWithFindPackageDrawsItsBarsAndEndsOnEscape) 
 
 TEST(InstalledPackage, LissajousBuiltWithFindPackagePlotsItsFigureUnderItsTitleAndEndsOnEnter) {
   InServer run("/lissajous-build/lissajous");
-  auto& [server, screen, program] = run;
+  XScreen& screen = run.screen;
+  ChildProcess& program = run.program;
   const auto window = screen.FindWindowByPid(program.pid(), 10s);
   ASSERT_TRUE(window.has_value()) << program.Stderr();
   EXPECT_EQ(screen.TitleOf(*window), "lissajous");
@@ -106,7 +108,8 @@ class PkgConfigProgram : public testing::TestWithParam<const char*> {};
 
 TEST_P(PkgConfigProgram, RoundsHalvesToEvenAsTheLibraryDoes) {
   InServer run(std::string("/plot") + GetParam());
-  auto& [server, screen, program] = run;
+  XScreen& screen = run.screen;
+  ChildProcess& program = run.program;
   const auto window = screen.FindWindowByPid(program.pid(), 10s);
   ASSERT_TRUE(window.has_value()) << program.Stderr();
 
