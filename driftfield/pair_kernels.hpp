@@ -50,6 +50,7 @@ using PairKernel = void(FieldLanes& lanes, const PairShare& share);
 PairKernel PairTilesSse2;    // 2 particles per register
 PairKernel PairTilesAvx2;    // 4
 PairKernel PairTilesAvx512;  // 8
+PairKernel PairTilesPlain;   // the pair loop over the lanes, whole passes only: the plain twin
 
 // The forms this CPU runs, widest first.
 std::span<const simd::KernelForm<PairKernel>> SupportedPairForms();

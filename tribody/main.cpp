@@ -6,12 +6,14 @@
 #include <string>
 
 #include "graph/graph.hpp"
+#include "platform/simd/settings.hpp"
 #include "runtime/program.hpp"
 #include "tribody/run_kernels.hpp"
 #include "tribody/simulation.hpp"
 
 int main() {
   rt::StartProgram();
+  simd::CheckSettings();  // a bad GRAVITY_SIMD or GRAVITY_THREADS ends it here
   tribody::Init();
   std::int16_t GD = 0;
   std::int16_t GM = 0;

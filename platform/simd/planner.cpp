@@ -1,0 +1,44 @@
+#include "platform/simd/planner.hpp"
+
+namespace simd {
+namespace {
+
+constexpr int kMinRounds = 2;
+constexpr int kMaxRounds = 64;
+constexpr double kMargin = 1.03;
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+Timings TimeInTurns(std::size_t count, CandidateRun run, std::chrono::nanoseconds budget) {
+  Timings timings{.count = count};
+  const double budget_seconds = std::chrono::duration<double>(budget).count();
+  double last_round = 0;
+  while (timings.rounds < kMaxRounds &&
+         (timings.rounds < kMinRounds || timings.spent + last_round <= budget_seconds)) {
+    const auto round_start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t k = (i + static_cast<std::size_t>(timings.rounds)) % count;
+      const auto start = std::chrono::steady_clock::now();
+      run(k);
+      const double seconds = SecondsSince(start);
+      if (timings.rounds == 0 || seconds < timings.best[k]) timings.best[k] = seconds;
+    }
+    last_round = SecondsSince(round_start);
+    timings.spent += last_round;
+    ++timings.rounds;
+  }
+  return timings;
+}
+
+std::size_t Pick(const Timings& timings, std::size_t preferred) {
+  std::size_t fastest = preferred;
+  for (std::size_t k = 0; k < timings.count; ++k)
+    if (timings.best[k] < timings.best[fastest]) fastest = k;
+  return timings.best[fastest] * kMargin < timings.best[preferred] ? fastest : preferred;
+}
+
+}  // namespace simd
