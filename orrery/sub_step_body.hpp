@@ -1,4 +1,4 @@
-// The lane-wise sub-steps (sub_step_kernels.hpp), written once over vectors of 8 doubles;
+// The lane-wise sub-steps (sub_step_kernels.hpp), written once over W lanes a register;
 // included only by sub_step_sse2.cpp, sub_step_avx.cpp and sub_step_avx512.cpp (internal
 // linkage: each keeps its own copy built for its own instruction set).
 #pragma once
@@ -12,80 +12,90 @@
 namespace orrery {
 namespace {
 
-using V8 = simd::Doubles<8>;
-
 constexpr int kBodies = 6;
 
-// Lane k is body k - 1; lanes 6 and 7 repeat body -1.
-template <typename Field>
-V8 BodyLanes(const TObj* body, Field field) {
-  V8 v;
-  for (int k = 0; k < 8; ++k) v[k] = field(body[k < kBodies ? k : 0]);
-  return v;
-}
+// The bodies as columns, lane k for body k - 1; lanes 6 and 7 repeat body -1, so that a
+// register of 4 or 8 doubles never reads past them (and traps only where body -1 does).
+struct Columns {
+  alignas(64) double px[8], py[8], pz[8];
+  alignas(64) double vx[8], vy[8], vz[8];
+  alignas(64) double ax[8], ay[8], az[8];
+  alignas(64) double m[8];
 
-struct Lanes3 {
-  V8 x, y, z;
-  template <typename Member>
-  static Lanes3 Of(const TObj* body, Member member) {
-    return {BodyLanes(body, [&](const TObj& o) { return (o.*member).X; }),
-            BodyLanes(body, [&](const TObj& o) { return (o.*member).Y; }),
-            BodyLanes(body, [&](const TObj& o) { return (o.*member).Z; })};
-  }
-  Vector At(int k) const { return {x[k], y[k], z[k]}; }
-};
-
-struct Bodies {
-  Lanes3 p, v, a;
-  V8 m;
-
-  // Every body's pulls, body j's on all at once for j in order, as SubStep sums them.
-  [[gnu::always_inline]] void Accelerate() {
-    const V8 zero{};
-    a = {zero, zero, zero};
-    for (int j = 0; j < kBodies; ++j) {
-      const V8 dx = p.x[j] - p.x;
-      const V8 dy = p.y[j] - p.y;
-      const V8 dz = p.z[j] - p.z;
-      const V8 length = simd::Sqrt<8>((dx * dx + dy * dy) + dz * dz);
-      const auto apart = length > 0.00001;
-      const V8 l = simd::DivisorOrOne<8>(apart, length);
-      const V8 square = l * l;
-      a.x = a.x + simd::Select(apart, (dx / l * m[j]) / square, zero);
-      a.y = a.y + simd::Select(apart, (dy / l * m[j]) / square, zero);
-      a.z = a.z + simd::Select(apart, (dz / l * m[j]) / square, zero);
+  explicit Columns(const TObj* body) {
+    for (int k = 0; k < 8; ++k) {
+      const TObj& o = body[k < kBodies ? k : 0];
+      px[k] = o.P.X, py[k] = o.P.Y, pz[k] = o.P.Z;
+      vx[k] = o.V.X, vy[k] = o.V.Y, vz[k] = o.V.Z;
+      ax[k] = o.A.X, ay[k] = o.A.Y, az[k] = o.A.Z;
+      m[k] = o.M;
     }
   }
 
-  // V = V + (A BASE) / steps, then P = P + (V BASE) / steps.
-  [[gnu::always_inline]] void Move(double base, double steps) {
-    v.x = v.x + (a.x * base) / steps;
-    v.y = v.y + (a.y * base) / steps;
-    v.z = v.z + (a.z * base) / steps;
-    p.x = p.x + (v.x * base) / steps;
-    p.y = p.y + (v.y * base) / steps;
-    p.z = p.z + (v.z * base) / steps;
+  void StoreInto(TObj* body) const {
+    for (int k = 0; k < kBodies; ++k) {
+      body[k].P = {px[k], py[k], pz[k]};
+      body[k].V = {vx[k], vy[k], vz[k]};
+      body[k].A = {ax[k], ay[k], az[k]};
+    }
   }
 };
 
+// Every body's pulls, W bodies at a time, body j's on them for j in order, as SubStep sums
+// them (the positions are all read before any moves).
+template <int W>
+[[gnu::always_inline]] inline void Accelerate(Columns& c) {
+  using V = simd::Doubles<W>;
+  const V zero{};
+  for (int i0 = 0; i0 < kBodies; i0 += W) {
+    const V px = simd::Load<V>(c.px + i0);
+    const V py = simd::Load<V>(c.py + i0);
+    const V pz = simd::Load<V>(c.pz + i0);
+    V ax = zero, ay = zero, az = zero;
+    for (int j = 0; j < kBodies; ++j) {
+      const V dx = c.px[j] - px;
+      const V dy = c.py[j] - py;
+      const V dz = c.pz[j] - pz;
+      const V length = simd::Sqrt<W>((dx * dx + dy * dy) + dz * dz);
+      const auto apart = length > 0.00001;
+      const V l = simd::DivisorOrOne<W>(apart, length);
+      const V square = l * l;
+      ax = ax + simd::Select(apart, (dx / l * c.m[j]) / square, zero);
+      ay = ay + simd::Select(apart, (dy / l * c.m[j]) / square, zero);
+      az = az + simd::Select(apart, (dz / l * c.m[j]) / square, zero);
+    }
+    simd::Store(c.ax + i0, ax);
+    simd::Store(c.ay + i0, ay);
+    simd::Store(c.az + i0, az);
+  }
+}
+
+// V = V + (A BASE) / steps, then P = P + (V BASE) / steps.
+template <int W>
+[[gnu::always_inline]] inline void Move(double* p, double* v, const double* a, double base,
+                                        double steps) {
+  using V = simd::Doubles<W>;
+  for (int i0 = 0; i0 < kBodies; i0 += W) {
+    const V velocity = simd::Load<V>(v + i0) + (simd::Load<V>(a + i0) * base) / steps;
+    simd::Store(v + i0, velocity);
+    simd::Store(p + i0, simd::Load<V>(p + i0) + (velocity * base) / steps);
+  }
+}
+
+template <int W>
 void SubStepsInLanes(std::int32_t count) {
   if (count <= 0) return;
   TObj* body = &OBJA[-1];
-  Bodies b{.p = Lanes3::Of(body, &TObj::P),
-           .v = Lanes3::Of(body, &TObj::V),
-           .a = Lanes3::Of(body, &TObj::A),
-           .m = BodyLanes(body, [](const TObj& o) { return o.M; })};
+  Columns c(body);
   const double base = BASE;
   const double steps = STEP;
   for (std::int32_t i = 0; i < count; ++i) {
-    b.Accelerate();
-    b.Move(base, steps);
+    Accelerate<W>(c);
+    Move<W>(c.px, c.vx, c.ax, base, steps);
+    Move<W>(c.py, c.vy, c.ay, base, steps);
+    Move<W>(c.pz, c.vz, c.az, base, steps);
   }
-  for (int k = 0; k < kBodies; ++k) {
-    body[k].P = b.p.At(k);
-    body[k].V = b.v.At(k);
-    body[k].A = b.a.At(k);
-  }
+  c.StoreInto(body);
   D = body[kBodies - 1].P - body[kBodies - 1].P;  // the last pair SubStep looks at
 }
 

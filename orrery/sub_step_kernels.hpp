@@ -1,12 +1,12 @@
 // The orrery's sub-steps in SIMD lanes: SubSteps(count) does what `count` calls of SubStep
 // (simulation.hpp) do, with the very same bits in OBJA and D.
 //
-// The six bodies sit side by side in the lanes of 8-double vectors (lanes 6 and 7 repeat
-// body -1, so they trap only where it does). For each pulling body j in turn, every body's
-// term is worked out at once, with the plain operations in their order, and added to its
-// acceleration: each body still sums its pulls in ascending j. A pair no more than 0.00001
-// apart (the body itself among them) divides by 1 instead and adds +0, which leaves a sum
-// that started at +0 unchanged. State stays in registers from sub-step to sub-step.
+// The six bodies sit side by side in lanes, a register's worth at a time (lanes 6 and 7
+// repeat body -1, so they trap only where it does). For each pulling body j in turn, the
+// register's bodies' terms are worked out at once, with the plain operations in their
+// order, and added to their accelerations: each body still sums its pulls in ascending j.
+// A pair no more than 0.00001 apart (the body itself among them) divides by 1 instead and
+// adds +0, which leaves a sum that started at +0 unchanged.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@ namespace orrery {
 
 using SubStepKernel = void(std::int32_t count);
 
-SubStepKernel SubStepsSse2;    // 2 doubles per register: each operation in four
+SubStepKernel SubStepsSse2;    // 2 doubles per register: the bodies in three
 SubStepKernel SubStepsAvx;     // 4: in two
 SubStepKernel SubStepsAvx512;  // 8: in one
 SubStepKernel SubStepsPlain;   // SubStep, call by call: the plain twin
