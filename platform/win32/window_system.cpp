@@ -1,85 +1,61 @@
-// Window classes and windows over SDL2, the window backend's outer rectangle and metrics,
-// cursors and the shell32 and winmm calls that belong with a window. (The client surface,
-// the backend's frame buffer, is in sdl_window_surface.cpp.)
+// Window classes and windows, whatever the backend: registration, creation and destruction
+// with the messages the window procedure is told, the default window procedure, the outer
+// rectangle and the frame metrics, and the shell32 and winmm calls that belong with a window.
+#include "platform/win32/window_system.hpp"
+
 #include <algorithm>
-#include <cstring>
 #include <limits>
-#include <string>
 #include <strings.h>
 #include <utility>
 
-#include "platform/sdl_video/display_loss.hpp"
-#include "platform/sdl_video/sdl_video.hpp"
 #include "platform/win32/gdi.hpp"
-#include "platform/win32/sdl_window_system.hpp"
 
 namespace win32 {
 namespace detail {
 
-SdlWindowSystem& SdlWindowSystem::Get() {
-  static SdlWindowSystem system;
-  return system;
-}
-
-WindowBackend& SdlWindowBackend() { return SdlWindowSystem::Get(); }
-
-bool SdlWindowSystem::StartVideo() {
-  if (video_ == Video::kUnknown) {
-    const bool up = Sdl([] {
-      // A window of ours is an ordinary window: the screen saver may come on.
-      SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-      return sdl_video::Start();
-    });
-    video_ = up ? Video::kUp : Video::kNone;
-    if (up) inbox.ClaimOwnership();
-  }
-  return video_ == Video::kUp;
-}
-
-Window* SdlWindowSystem::Find(HWND hwnd) {
+Window* WindowSystem::Find(HWND hwnd) {
   if (hwnd == 0) return nullptr;
   for (auto& w : windows_)
     if (w->hwnd == hwnd) return w.get();
   return nullptr;
 }
 
-Window* SdlWindowSystem::FindSdl(std::uint32_t sdl_id) {
-  for (auto& w : windows_)
-    if (w->sdl_id == sdl_id) return w.get();
-  return nullptr;
-}
-
-Window& SdlWindowSystem::Adopt(std::unique_ptr<Window> window) {
+Window& WindowSystem::Adopt(std::unique_ptr<Window> window) {
   windows_.push_back(std::move(window));
   return *windows_.back();
 }
 
-void SdlWindowSystem::Forget(HWND hwnd) {
-  std::erase_if(windows_, [&](const auto& w) { return w->hwnd == hwnd; });
+std::unique_ptr<Window> WindowSystem::Release(HWND hwnd) {
+  const auto it = std::find_if(windows_.begin(), windows_.end(),
+                               [&](const auto& w) { return w->hwnd == hwnd; });
+  if (it == windows_.end()) return nullptr;
+  std::unique_ptr<Window> window = std::move(*it);
+  windows_.erase(it);
+  return window;
 }
 
-const WindowClass* SdlWindowSystem::FindClass(const char* name) const {
+const WindowClass* WindowSystem::FindClass(const char* name) const {
   if (name == nullptr) return nullptr;
   for (const auto& c : classes_)
     if (strcasecmp(c.name.c_str(), name) == 0) return &c;
   return nullptr;
 }
 
-ATOM SdlWindowSystem::AddClass(const WNDCLASSA& wc) {
+ATOM WindowSystem::AddClass(const WNDCLASSA& wc) {
   WindowClass c{wc.lpszClassName, wc};
   c.wc.lpszClassName = nullptr;  // the caller's string need not outlive the call
   classes_.push_back(std::move(c));
   return next_atom_++;
 }
 
-LRESULT SdlWindowSystem::Send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT WindowSystem::Send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   const Window* w = Find(hwnd);
   if (w == nullptr || w->proc == nullptr) return 0;
   const WNDPROC proc = w->proc;  // the record may go while the procedure runs
   return proc(hwnd, message, wparam, lparam);
 }
 
-void SdlWindowSystem::ReportSize(HWND hwnd, WPARAM state, std::int32_t width, std::int32_t height) {
+void WindowSystem::ReportSize(HWND hwnd, WPARAM state, std::int32_t width, std::int32_t height) {
   Window* w = Find(hwnd);
   if (w == nullptr) return;
   if (w->size_state == state && w->size_width == width && w->size_height == height) return;
@@ -89,7 +65,7 @@ void SdlWindowSystem::ReportSize(HWND hwnd, WPARAM state, std::int32_t width, st
   Send(hwnd, WM_SIZE, state, MAKELPARAM(width, height));
 }
 
-void SdlWindowSystem::ReportMove(HWND hwnd, std::int32_t x, std::int32_t y) {
+void WindowSystem::ReportMove(HWND hwnd, std::int32_t x, std::int32_t y) {
   Window* w = Find(hwnd);
   if (w == nullptr) return;
   if (w->position_known && w->x == x && w->y == y) return;
@@ -99,37 +75,29 @@ void SdlWindowSystem::ReportMove(HWND hwnd, std::int32_t x, std::int32_t y) {
   Send(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
 }
 
-void SdlWindowSystem::LearnFrame(const Window& window) {
-  int top = 0, left = 0, bottom = 0, right = 0;
-  const int result = Sdl([&] {
-    return SDL_GetWindowBordersSize(window.sdl, &top, &left, &bottom, &right);
-  });
-  if (result == 0 && (top | left | bottom | right) != 0)
-    frame = FrameModel::FromBorders(top, left, bottom);
+void WindowSystem::ReportGeometry(HWND hwnd, WPARAM state) {
+  Window* w = Find(hwnd);
+  if (w == nullptr) return;
+  const ClientArea client = Client(*w);
+  ReportSize(hwnd, state, client.width, client.height);
+  ReportMove(hwnd, client.x, client.y);
 }
 
-std::uint32_t SdlWindowSystem::Ticks() { return Sdl([] { return SDL_GetTicks(); }); }
-
-bool SdlWindowSystem::GetWindowRect(HWND hwnd, RECT& rect) {
+bool WindowSystem::GetWindowRect(HWND hwnd, RECT& rect) {
   Window* w = Find(hwnd);
   if (w == nullptr) return false;
-  int x = 0, y = 0, width = 0, height = 0;
-  Sdl([&] {
-    SDL_GetWindowPosition(w->sdl, &x, &y);
-    SDL_GetWindowSize(w->sdl, &width, &height);
-  });
-  rect = frame.OuterFromClient(x, y, width, height);
+  const ClientArea client = Client(*w);
+  rect = frame.OuterFromClient(client.x, client.y, client.width, client.height);
   return true;
 }
 
-bool SdlWindowSystem::GetSystemMetric(std::int32_t index, std::int32_t& value) {
+bool WindowSystem::GetSystemMetric(std::int32_t index, std::int32_t& value) {
   switch (index) {
     case SM_CXSCREEN:
     case SM_CYSCREEN: {
-      if (!StartVideo()) return false;
-      SDL_Rect bounds{};
-      if (Sdl([&] { return SDL_GetDisplayBounds(0, &bounds); }) != 0) return false;
-      value = index == SM_CXSCREEN ? bounds.w : bounds.h;
+      std::int32_t width = 0, height = 0;
+      if (!StartVideo() || !ScreenSize(width, height)) return false;
+      value = index == SM_CXSCREEN ? width : height;
       return true;
     }
     case SM_CXFRAME: value = frame.frame_x; return true;
@@ -143,15 +111,19 @@ namespace {
 
 void EraseBackground(HWND hwnd) {
   const HDC dc = GetDC(hwnd);
-  SdlWindowSystem::Get().Send(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0);
+  WindowSystem::Get().Send(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0);
   ReleaseDC(hwnd, dc);
+}
+
+HWND RefuseWindow(std::string why) {
+  WindowSystem::Get().last_window_error = std::move(why);
+  return 0;
 }
 
 }  // namespace
 }  // namespace detail
 
-using detail::Sdl;
-using detail::SdlWindowSystem;
+using detail::WindowSystem;
 
 HINSTANCE GetModuleHandleA(const char* module_name) {
   return module_name == nullptr ? detail::kProgramInstance : 0;
@@ -159,27 +131,17 @@ HINSTANCE GetModuleHandleA(const char* module_name) {
 
 ATOM RegisterClassA(const WNDCLASSA* wc) {
   if (wc == nullptr || wc->lpszClassName == nullptr || wc->lpfnWndProc == nullptr) return 0;
-  SdlWindowSystem& ws = SdlWindowSystem::Get();
+  WindowSystem& ws = WindowSystem::Get();
   if (ws.FindClass(wc->lpszClassName) != nullptr) return 0;
   return ws.AddClass(*wc);
 }
-
-namespace {
-
-HWND RefuseWindow(std::string why) {
-  SdlWindowSystem::Get().last_window_error = std::move(why);
-  return 0;
-}
-
-std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
-
-}  // namespace
 
 HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* window_name,
                      DWORD style, std::int32_t x, std::int32_t y, std::int32_t width,
                      std::int32_t height, HWND /*parent*/, HMENU /*menu*/,
                      HINSTANCE /*instance*/, void* /*param*/) {
-  SdlWindowSystem& ws = SdlWindowSystem::Get();
+  using detail::RefuseWindow;
+  WindowSystem& ws = WindowSystem::Get();
   ws.last_window_error.clear();
   const detail::WindowClass* cls = ws.FindClass(class_name);
   if (cls == nullptr) return RefuseWindow("no window class of that name");
@@ -189,25 +151,17 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
   // The outer size less the frame the metrics report: the client area.
   const std::int32_t client_w = std::max(1, ws.frame.ClientWidth(width));
   const std::int32_t client_h = std::max(1, ws.frame.ClientHeight(height));
-  const Uint32 flags = SDL_WINDOW_HIDDEN | ((style & WS_THICKFRAME) != 0 ? SDL_WINDOW_RESIZABLE : 0);
-  // Placed at the outer corner: a window manager puts its frame there (north-west
-  // gravity) and the client area inside it, where the frame model expects it.
-  SDL_Window* sdl = Sdl([&] {
-    return SDL_CreateWindow(window_name != nullptr ? window_name : "", x, y, client_w, client_h,
-                            flags);
-  });
-  if (sdl == nullptr) return RefuseWindow(Sdl([] { return SdlError("the window system refused the window"); }));
-  Sdl([&] { sdl_video::WatchDisplay(sdl); });
-
-  auto record = std::make_unique<detail::Window>();
-  record->sdl = sdl;
-  record->sdl_id = Sdl([&] { return SDL_GetWindowID(sdl); });
+  std::string why;
+  std::unique_ptr<detail::Window> record =
+      ws.NewWindow(window_name != nullptr ? window_name : "", x, y, client_w, client_h,
+                   (style & WS_THICKFRAME) != 0, why);
+  if (record == nullptr) return RefuseWindow(std::move(why));
   record->proc = cls->wc.lpfnWndProc;
   record->background = cls->wc.hbrBackground;
   record->cursor = cls->wc.hCursor;
   const HWND hwnd = CreateWindowHandle(record.get());
   if (hwnd == 0) {
-    Sdl([&] { SDL_DestroyWindow(sdl); });
+    ws.DestroyNative(*record);
     return RefuseWindow("no handle left for the window");
   }
   record->hwnd = hwnd;
@@ -219,10 +173,8 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
     return RefuseWindow("the window procedure refused the window");
   }
   if ((style & WS_VISIBLE) != 0 && ws.Find(hwnd) != nullptr) {
-    Sdl([&] { SDL_ShowWindow(sdl); });  // returns once the window is mapped
     // A window that cannot show what is drawn into it would leave the user a blank.
-    if (Sdl([&] { return SDL_GetWindowSurface(sdl); }) == nullptr) {
-      std::string why = Sdl([] { return SdlError("the window has no surface to draw into"); });
+    if (!ws.ShowWindow(*ws.Find(hwnd), why)) {
       DestroyWindow(hwnd);
       return RefuseWindow(std::move(why));
     }
@@ -231,38 +183,31 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
   detail::Window* w = ws.Find(hwnd);
   if (w == nullptr) return RefuseWindow("the window procedure destroyed the window");
   ws.LearnFrame(*w);
-  int cw = 0, ch = 0, cx = 0, cy = 0;
-  Sdl([&] {
-    SDL_GetWindowSize(sdl, &cw, &ch);
-    SDL_GetWindowPosition(sdl, &cx, &cy);
-  });
-  ws.ReportSize(hwnd, SIZE_RESTORED, cw, ch);
-  ws.ReportMove(hwnd, cx, cy);
+  ws.ReportGeometry(hwnd, SIZE_RESTORED);
   if (ws.Find(hwnd) == nullptr) return RefuseWindow("the window procedure destroyed the window");
   return hwnd;
 }
 
-const char* LastWindowError() { return SdlWindowSystem::Get().last_window_error.c_str(); }
+const char* LastWindowError() { return WindowSystem::Get().last_window_error.c_str(); }
 
 BOOL DestroyWindow(HWND hwnd) {
-  SdlWindowSystem& ws = SdlWindowSystem::Get();
+  WindowSystem& ws = WindowSystem::Get();
   if (!ws.OnProgramThread()) return FALSE;
   detail::Window* w = ws.Find(hwnd);
   if (w == nullptr || w->destroying) return FALSE;
   w->destroying = true;
   ws.Send(hwnd, WM_DESTROY, 0, 0);
-  SDL_Window* sdl = ws.Find(hwnd)->sdl;
   ws.queue.DropWindow(hwnd);
   ws.inbox.WindowDestroyed(hwnd);
   if (ws.last_key_down.msg.hwnd == hwnd) ws.last_key_down = detail::QueuedMessage{};
-  ws.Forget(hwnd);
+  const std::unique_ptr<detail::Window> record = ws.Release(hwnd);
   DestroyWindowHandle(hwnd);
-  Sdl([&] { SDL_DestroyWindow(sdl); });
+  ws.DestroyNative(*record);
   return TRUE;
 }
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  SdlWindowSystem& ws = SdlWindowSystem::Get();
+  WindowSystem& ws = WindowSystem::Get();
   switch (message) {
     case WM_CLOSE:
       DestroyWindow(hwnd);
@@ -288,37 +233,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-BOOL GetCursorPos(POINT* point) {
-  SdlWindowSystem& ws = SdlWindowSystem::Get();
-  if (point == nullptr || !ws.StartVideo()) return FALSE;
-  int x = 0, y = 0;
-  Sdl([&] {
-    // SDL asks the X server only when its events say the pointer moved: read them first.
-    // (They stay queued for PeekMessageA; no window procedure runs here.)
-    SDL_PumpEvents();
-    return SDL_GetGlobalMouseState(&x, &y);
-  });
-  *point = POINT{x, y};
-  return TRUE;
-}
-
 HCURSOR LoadCursorA(HINSTANCE instance, UINT cursor_id) {
   return instance == 0 && cursor_id == IDC_ARROW ? detail::kArrowCursor : 0;
 }
 
-HCURSOR SetCursor(HCURSOR cursor) {
-  SdlWindowSystem& ws = SdlWindowSystem::Get();
-  const HCURSOR previous = ws.cursor;
-  if (cursor != detail::kArrowCursor || cursor == previous || !ws.VideoStarted()) return previous;
-  Sdl([&] {
-    if (ws.arrow == nullptr) ws.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    if (ws.arrow != nullptr) SDL_SetCursor(ws.arrow);
-  });
-  ws.cursor = cursor;
-  return previous;
-}
-
-// Every SDL window takes drops already; what is dropped is freed unread (messages.cpp).
+// Every window takes drops already; what is dropped is ignored by the backend.
 void DragAcceptFiles(HWND /*hwnd*/, BOOL /*accept*/) {}
 
 MMRESULT timeBeginPeriod(UINT period) { return period >= 1 ? TIMERR_NOERROR : TIMERR_NOCANDO; }
