@@ -16,9 +16,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 Timings TimeInTurns(std::size_t count, CandidateRun run, std::chrono::nanoseconds budget) {
   Timings timings{.count = count};
   const double budget_seconds = std::chrono::duration<double>(budget).count();
-  double last_round = 0;
+  double longest_round = 0;
   while (timings.rounds < kMaxRounds &&
-         (timings.rounds < kMinRounds || timings.spent + last_round <= budget_seconds)) {
+         (timings.rounds < kMinRounds || timings.spent + longest_round <= budget_seconds)) {
     const auto round_start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < count; ++i) {
       const std::size_t k = (i + static_cast<std::size_t>(timings.rounds)) % count;
@@ -27,8 +27,9 @@ Timings TimeInTurns(std::size_t count, CandidateRun run, std::chrono::nanosecond
       const double seconds = SecondsSince(start);
       if (timings.rounds == 0 || seconds < timings.best[k]) timings.best[k] = seconds;
     }
-    last_round = SecondsSince(round_start);
-    timings.spent += last_round;
+    const double this_round = SecondsSince(round_start);
+    if (timings.rounds > 0 && this_round > longest_round) longest_round = this_round;
+    timings.spent += this_round;
     ++timings.rounds;
   }
   return timings;

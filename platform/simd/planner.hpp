@@ -4,7 +4,8 @@
 // A candidate's run is one slice of the program's own work (a few hundred microseconds, on a
 // copy of its state). Each round runs every candidate once, starting one further along than
 // the last round, so that a drift in the host's speed falls on all alike; rounds go on while
-// the next fits the budget, two at the least (the first pays for cold caches and code).
+// the longest round since the first would still fit the budget, two at the least (the first
+// pays for cold caches and code).
 #pragma once
 
 #include <array>
