@@ -46,7 +46,7 @@ double Median(std::vector<double> v) {
 
 // `chosen` names the contender the program runs.
 void SideBySide(benchmark::State& state, const std::vector<Contender>& contenders,
-                const std::string& chosen, double planning_seconds) {
+                const std::string& chosen, const simd::Timings& planning) {
   std::vector<std::vector<double>> seconds(contenders.size());
   std::size_t turn = 0;
   for (auto _ : state) {
@@ -67,7 +67,8 @@ void SideBySide(benchmark::State& state, const std::vector<Contender>& contender
     if (contenders[k].name == chosen) chosen_median = median;
   }
   state.counters["chosen/fastest"] = chosen_median / fastest;
-  state.counters["plan_ms"] = planning_seconds * 1e3;
+  state.counters["plan_ms"] = planning.spent * 1e3;
+  state.counters["plan_rounds"] = planning.rounds;
   state.SetLabel("chosen: " + chosen);
 }
 
@@ -82,7 +83,7 @@ void BM_TribodyPlottedSteps(benchmark::State& state) {
     run(20'000, graph::PutPixel);
   };
   SideBySide(state, EveryForm(tribody::SupportedRunForms(), tribody::RunPlain, run_with),
-             choice.form->name, choice.timings.spent);
+             choice.form->name, choice.timings);
 }
 BENCHMARK(BM_TribodyPlottedSteps)->Iterations(40)->Unit(benchmark::kMillisecond);
 
@@ -108,7 +109,7 @@ void BM_DriftfieldPassOne(benchmark::State& state) {
                           driftfield::ApplyPairForcesPlain(field);
                         }});
   const std::string chosen = std::string(plan.choice.form->name) + " 1";
-  SideBySide(state, contenders, chosen, plan.choice.timings.spent);
+  SideBySide(state, contenders, chosen, plan.choice.timings);
   state.SetLabel("chosen: " + std::string(plan.choice.form->name) + ", " +
                  std::to_string(plan.threads) + " thread(s)");
 }
@@ -125,7 +126,7 @@ void BM_DriftfieldPassOneThreads(benchmark::State& state) {
                             driftfield::KernelPassOne(*plan.choice.form, threads)(field);
                           }});
   SideBySide(state, contenders, std::to_string(plan.threads) + " thread(s)",
-             plan.thread_timings.spent);
+             plan.thread_timings);
 }
 BENCHMARK(BM_DriftfieldPassOneThreads)->Iterations(200)->Unit(benchmark::kMillisecond);
 
@@ -139,7 +140,7 @@ void BM_SwarmPulls(benchmark::State& state) {
     swarmfall::SubStepWith(kernel);
   };
   SideBySide(state, EveryForm(swarmfall::SupportedPullForms(), swarmfall::SumPullsPlain, run_with),
-             choice.form->name, choice.timings.spent);
+             choice.form->name, choice.timings);
 }
 BENCHMARK(BM_SwarmPulls)->Iterations(100)->Unit(benchmark::kMillisecond);
 
@@ -156,7 +157,7 @@ void BM_KeyCopyFrame(benchmark::State& state) {
       copy(source.data() + y * kSide, destination.data() + y * kSide, kSide, kKey);
   };
   SideBySide(state, EveryForm(win32::SupportedKeyCopyForms(), win32::KeyCopyRowPlain, run_with),
-             choice.form->name, choice.timings.spent);
+             choice.form->name, choice.timings);
 }
 BENCHMARK(BM_KeyCopyFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 
@@ -170,7 +171,7 @@ void BM_OrreryFrame(benchmark::State& state) {
     sub_steps(static_cast<std::int32_t>(orrery::STEP));
   };
   SideBySide(state, EveryForm(orrery::SupportedSubStepForms(), orrery::SubStepsPlain, run_with),
-             choice.form->name, choice.timings.spent);
+             choice.form->name, choice.timings);
 }
 BENCHMARK(BM_OrreryFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 

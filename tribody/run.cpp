@@ -17,7 +17,7 @@ constexpr std::array<simd::KernelForm<RunKernel>, 5> kRunForms{{
 
 // The planner's slice: the next steps from the bodies as they are, plotted as the run plots
 // them (the very pixels the run itself plots first), the bodies put back after.
-constexpr std::int32_t kTrialSteps = 4096;
+constexpr std::int32_t kTrialSteps = 2048;
 
 void Trial(const simd::KernelForm<RunKernel>& form, void* put) {
   const auto bodies = P;

@@ -16,11 +16,15 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 Timings TimeInTurns(std::size_t count, CandidateRun run, std::chrono::nanoseconds budget) {
   Timings timings{.count = count};
   const double budget_seconds = std::chrono::duration<double>(budget).count();
+  const auto planning_start = std::chrono::steady_clock::now();
   double longest_round = 0;
   while (timings.rounds < kMaxRounds &&
-         (timings.rounds < kMinRounds || timings.spent + longest_round <= budget_seconds)) {
+         (timings.rounds < kMinRounds ||
+          SecondsSince(planning_start) + longest_round <= budget_seconds)) {
     const auto round_start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < count; ++i) {
+      // A round cut short (the host slowed down) still leaves every candidate timed twice.
+      if (timings.rounds >= kMinRounds && SecondsSince(planning_start) > budget_seconds) break;
       const std::size_t k = (i + static_cast<std::size_t>(timings.rounds)) % count;
       const auto start = std::chrono::steady_clock::now();
       run(k);
@@ -29,9 +33,9 @@ Timings TimeInTurns(std::size_t count, CandidateRun run, std::chrono::nanosecond
     }
     const double this_round = SecondsSince(round_start);
     if (timings.rounds > 0 && this_round > longest_round) longest_round = this_round;
-    timings.spent += this_round;
     ++timings.rounds;
   }
+  timings.spent = SecondsSince(planning_start);
   return timings;
 }
 
