@@ -46,10 +46,11 @@ void PairTilesPlain(FieldLanes& l, const PairShare& /*share*/) {
 
 namespace {
 
-constexpr std::array<simd::KernelForm<PairKernel>, 4> kPairForms{{
+constexpr std::array<simd::KernelForm<PairKernel>, 5> kPairForms{{
     {"AVX-512", 8, simd::InstructionSet::kAvx512, PairTilesAvx512},
     {"AVX2", 4, simd::InstructionSet::kAvx2, PairTilesAvx2},
     {"SSE2", 2, simd::InstructionSet::kSse2, PairTilesSse2},
+    {"SIMD128", 2, simd::InstructionSet::kSimd128, PairTilesSimd128},
     {"plain", 1, simd::InstructionSet::kPlain, PairTilesPlain},
 }};
 
@@ -182,8 +183,8 @@ bool TakeAnticipated(const Grid& field, PairKernel* kernel) {
 
 }  // namespace
 
-bool TakeHighShare(CrossRows& cross) {
-  return cross.high_open.exchange(false, std::memory_order_acq_rel);
+bool TakeHighShare(CrossRows& rows) {
+  return rows.high_open.exchange(false, std::memory_order_acq_rel);
 }
 
 std::span<const simd::KernelForm<PairKernel>> SupportedPairForms() {

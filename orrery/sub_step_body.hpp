@@ -1,6 +1,6 @@
 // The lane-wise sub-steps (sub_step_kernels.hpp), written once over W lanes a register;
-// included only by sub_step_sse2.cpp, sub_step_avx.cpp and sub_step_avx512.cpp (internal
-// linkage: each keeps its own copy built for its own instruction set).
+// included only by the sub_step_<set>.cpp files (internal linkage: each keeps its own copy
+// built for its own instruction set).
 #pragma once
 
 #include <cstdint>

@@ -19,6 +19,7 @@ namespace orrery {
 using SubStepKernel = void(std::int32_t count);
 
 SubStepKernel SubStepsSse2;    // 2 doubles per register: the bodies in three
+SIMD_WEB_FORM SubStepKernel SubStepsSimd128;  // 2 doubles per register, in the browser
 SubStepKernel SubStepsAvx;     // 4: in two
 SubStepKernel SubStepsAvx512;  // 8: in one
 SubStepKernel SubStepsPlain;   // SubStep, call by call: the plain twin

@@ -23,6 +23,7 @@ struct Columns {
 using PullKernel = void(const Columns&);
 
 PullKernel SumPullsSse2;    // 2 bodies per register
+SIMD_WEB_FORM PullKernel SumPullsSimd128;  // 2 bodies per register, in the browser
 PullKernel SumPullsAvx2;    // 4
 PullKernel SumPullsAvx512;  // 8
 PullKernel SumPullsPlain;   // one body at a time: the plain twin

@@ -32,6 +32,7 @@ using PixelSink = void(std::int16_t x, std::int16_t y, std::uint16_t colour);
 using RunKernel = void(std::int32_t steps, PixelSink* put);
 
 RunKernel RunSse2;        // 2 doubles per register: each 8-lane operation in four
+SIMD_WEB_FORM RunKernel RunSimd128;  // 2 doubles per register, in the browser
 RunKernel RunAvx;         // 4: in two
 RunKernel RunAvx512;      // 8: in one
 RunKernel RunAvx2Packed;  // 4, the pairs' terms packed into whole registers (see PackedLanes)

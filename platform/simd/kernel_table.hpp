@@ -1,9 +1,11 @@
 // A kernel's forms, one per instruction set, its plain twin, and the choice among them.
 //
-// Each kernel lists its forms widest first in a constexpr table of KernelForm, its plain twin
-// last (InstructionSet::kPlain). Supported() keeps the lane forms this CPU runs, for tests and
-// benchmarks to compare every one with the plain twin. Chosen() is what the kernel runs: on
-// its first call the candidates (the forms this CPU runs within GRAVITY_SIMD, and the plain
+// Each kernel lists its forms widest first in a constexpr table of KernelForm, the x86 forms,
+// then the WebAssembly one, then its plain twin (InstructionSet::kPlain). The WebAssembly
+// form's function exists only in the browser build (declared with SIMD_WEB_FORM, it is weak
+// and null elsewhere). Supported() keeps the lane forms this CPU runs and this build has, for
+// tests and benchmarks to compare every one with the plain twin. Chosen() is what the kernel
+// runs: on its first call the candidates (those forms within GRAVITY_SIMD, and the plain
 // twin) are timed on the program's own work by `trial` (planner.hpp), and the widest stays
 // unless another is faster by more than 3%; under a forced GRAVITY_SIMD the widest allowed is
 // taken untimed. All forms give the same bits, so the choice changes only the speed.
@@ -19,6 +21,13 @@
 #include "platform/simd/cpu.hpp"
 #include "platform/simd/planner.hpp"
 #include "platform/simd/settings.hpp"
+
+// Declares a kernel's WebAssembly form: defined in the browser build, weak and null elsewhere.
+#ifdef __wasm__
+#define SIMD_WEB_FORM
+#else
+#define SIMD_WEB_FORM [[gnu::weak]]
+#endif
 
 namespace simd {
 
@@ -36,13 +45,14 @@ struct Choice {
   Timings timings;  // none (no rounds) when nothing was timed
 };
 
+// The forms of a table this build has and this CPU runs that `keep` keeps, in table order.
 template <typename Function, std::size_t N>
 class FormList {
  public:
   template <typename Keep>
   FormList(const std::array<KernelForm<Function>, N>& table, Keep keep) {
     for (const auto& form : table)
-      if (keep(form)) forms_[count_++] = form;
+      if (form.function != nullptr && CpuRuns(form.needs) && keep(form)) forms_[count_++] = form;
   }
   std::span<const KernelForm<Function>> List() const { return {forms_.data(), count_}; }
 
@@ -65,13 +75,13 @@ constexpr bool WellFormed() {
   return true;
 }
 
-// The lane forms of `table` this CPU runs, widest first (the plain twin left out).
+// The lane forms of `table` this build has and this CPU runs, widest first (the plain twin
+// left out).
 template <const auto& table>
 auto Supported() {
   static_assert(WellFormed<table>());
-  static const FormListOf<table> forms(table, [](const auto& form) {
-    return form.needs != InstructionSet::kPlain && CpuRuns(form.needs);
-  });
+  static const FormListOf<table> forms(
+      table, [](const auto& form) { return form.needs != InstructionSet::kPlain; });
   return forms.List();
 }
 
@@ -82,7 +92,7 @@ auto Candidates() {
   static_assert(WellFormed<table>());
   static const FormListOf<table> forms(table, [](const auto& form) {
     const auto widest = ForcedSet();
-    return CpuRuns(form.needs) && (!widest || Within(form.needs, *widest));
+    return !widest || Within(form.needs, *widest);
   });
   return forms.List();
 }

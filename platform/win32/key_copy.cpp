@@ -7,10 +7,11 @@
 namespace win32 {
 namespace {
 
-constexpr std::array<simd::KernelForm<KeyCopyRow>, 4> kKeyCopyForms{{
+constexpr std::array<simd::KernelForm<KeyCopyRow>, 5> kKeyCopyForms{{
     {"AVX-512", 16, simd::InstructionSet::kAvx512, KeyCopyRowAvx512},
     {"AVX2", 8, simd::InstructionSet::kAvx2, KeyCopyRowAvx2},
     {"SSE2", 4, simd::InstructionSet::kSse2, KeyCopyRowSse2},
+    {"SIMD128", 4, simd::InstructionSet::kSimd128, KeyCopyRowSimd128},
     {"plain", 1, simd::InstructionSet::kPlain, KeyCopyRowPlain},
 }};
 

@@ -20,6 +20,7 @@ using KeyCopyRow = void(const std::uint32_t* source, std::uint32_t* destination,
                         std::uint32_t key);
 
 KeyCopyRow KeyCopyRowSse2;    // 4 pixels per register
+SIMD_WEB_FORM KeyCopyRow KeyCopyRowSimd128;  // 4 pixels per register, in the browser
 KeyCopyRow KeyCopyRowAvx2;    // 8
 KeyCopyRow KeyCopyRowAvx512;  // 16
 KeyCopyRow KeyCopyRowPlain;   // one by one

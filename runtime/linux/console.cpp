@@ -1,0 +1,13 @@
+#include "runtime/console.hpp"
+
+#include <iostream>
+
+namespace rt {
+
+std::string ReadLine() {
+  std::string line;
+  std::getline(std::cin, line);
+  return line;
+}
+
+}  // namespace rt
