@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -193,7 +194,7 @@ void RunExitHooks() {
 
 // Steps 1 and 2, on the one thread that reports: a fault inside the report ends the process
 // here, and another thread's fault while a report is under way waits for its end.
-void StartReport(int code, const void* address) {
+void StartReport(int code, const void* address, const char* why = nullptr) {
   fedisableexcept(FE_ALL_EXCEPT);
   const long self = ThreadId();
   long reporter = 0;
@@ -202,8 +203,14 @@ void StartReport(int code, const void* address) {
     for (;;) pause();  // the first report ends the process
   }
   reported_code.store(code);
-  WriteReportLine(code, address);
+  // Armed before the first write: a stalled stderr (a pipe nobody reads) must not hold the
+  // report, and with it the exit, for ever.
   ArmWatchdog(kReportSeconds);
+  WriteReportLine(code, address);
+  if (why != nullptr) {
+    WriteAll(why, std::strlen(why));
+    WriteAll("\n", 1);
+  }
   TakeTrace(address);
 }
 
@@ -240,8 +247,8 @@ void RemoveExitHook(ExitHook hook) {
   }
 }
 
-void ReportFault(int code, const void* address) {
-  StartReport(code, address);
+void ReportFault(int code, const void* address, const char* why) {
+  StartReport(code, address, why);
   FinishReport();
 }
 

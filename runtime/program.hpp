@@ -1,13 +1,15 @@
-// Start of every program: floating-point traps on, fault reports armed (SIGSEGV and SIGBUS
-// included).
+// Start of every program: closed standard descriptors opened on /dev/null, floating-point
+// traps on, fault reports armed (SIGSEGV and SIGBUS included).
 #pragma once
 
 #include "runtime/fault.hpp"
 #include "runtime/fp_traps.hpp"
+#include "runtime/standard_streams.hpp"
 
 namespace rt {
 
 inline void StartProgram() {
+  OpenClosedStandardStreams();
   EnableFpTraps();
   ReportAccessViolations();
 }
