@@ -10,14 +10,21 @@
 
 #include "platform/sdl_video/display_loss.hpp"
 #include "platform/sdl_video/sdl_video.hpp"
+#include "platform/sdl_video/startup_watch.hpp"
 #include "platform/win32/gdi.hpp"
 #include "platform/win32/sdl_window_system.hpp"
 
 namespace win32 {
 namespace detail {
 
+// Never destroyed: a thread still waiting in SendMessageA when the program ends would hold
+// up the destruction of the inbox for ever. At the end the inbox lets every waiting sender
+// go instead.
 SdlWindowSystem& SdlWindowSystem::Get() {
-  static SdlWindowSystem system;
+  static SdlWindowSystem& system = *new SdlWindowSystem;
+  static const struct ReleaseSendersAtExit {
+    ~ReleaseSendersAtExit() { system.inbox.Close(); }
+  } release_senders_at_exit;
   return system;
 }
 
@@ -193,6 +200,7 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
   // Placed at the outer corner: a window manager puts its frame there (north-west
   // gravity) and the client area inside it, where the frame model expects it.
   SDL_Window* sdl = Sdl([&] {
+    sdl_video::StartupWatch watch;
     return SDL_CreateWindow(window_name != nullptr ? window_name : "", x, y, client_w, client_h,
                             flags);
   });
@@ -219,9 +227,14 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
     return RefuseWindow("the window procedure refused the window");
   }
   if ((style & WS_VISIBLE) != 0 && ws.Find(hwnd) != nullptr) {
-    Sdl([&] { SDL_ShowWindow(sdl); });  // returns once the window is mapped
+    // SDL_ShowWindow returns once the window is mapped.
+    const SDL_Surface* surface = Sdl([&] {
+      sdl_video::StartupWatch watch;
+      SDL_ShowWindow(sdl);
+      return SDL_GetWindowSurface(sdl);
+    });
     // A window that cannot show what is drawn into it would leave the user a blank.
-    if (Sdl([&] { return SDL_GetWindowSurface(sdl); }) == nullptr) {
+    if (surface == nullptr) {
       std::string why = Sdl([] { return SdlError("the window has no surface to draw into"); });
       DestroyWindow(hwnd);
       return RefuseWindow(std::move(why));
