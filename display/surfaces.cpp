@@ -1,7 +1,6 @@
 #include "display/surfaces.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cmath>
@@ -30,10 +29,10 @@ CosSin CosSinOf(double angle) {
     std::uint64_t bits;
     CosSin value;
   };
-  static Entry memo[2] = {{std::bit_cast<std::uint64_t>(0.0), {1.0, 0.0}},
-                          {std::bit_cast<std::uint64_t>(TWO_PI),
+  static Entry memo[2] = {{__builtin_bit_cast(std::uint64_t, 0.0), {1.0, 0.0}},
+                          {__builtin_bit_cast(std::uint64_t, TWO_PI),
                            {std::cos(TWO_PI), std::sin(TWO_PI)}}};
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(angle);
+  const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, angle);
   if (memo[0].bits == bits) return memo[0].value;
   if (memo[1].bits == bits) return memo[1].value;
   const CosSin value{std::cos(angle), std::sin(angle)};

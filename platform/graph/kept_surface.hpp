@@ -3,6 +3,8 @@
 //
 // The program's thread writes one pixel with one relaxed atomic store and then marks the
 // surface changed with a release store; nothing else, so plotting costs what a store costs.
+// (The compiler's __atomic builtins on the plain array: every C++ library this builds with
+// has them, not every one has std::atomic_ref.)
 // The window thread clears the mark with an acquire exchange and copies the pixels with
 // relaxed atomic loads into the window's own buffer. Every access to a pixel is atomic, so
 // the copy races with nothing in C++ terms; a pixel plotted during the copy shows in this
@@ -33,7 +35,7 @@ struct KeptSurface {
   // Program's thread; x and y inside the surface.
   void Plot(int x, int y, std::uint32_t rgb) {
     std::uint32_t& pixel = pixels[static_cast<std::size_t>(y) * width + x];
-    std::atomic_ref<std::uint32_t>(pixel).store(rgb, std::memory_order_relaxed);
+    __atomic_store_n(&pixel, rgb, __ATOMIC_RELAXED);
     changed.store(true, std::memory_order_release);
   }
 
@@ -47,7 +49,7 @@ struct KeptSurface {
       std::uint32_t* from = &pixels[static_cast<std::size_t>(y) * width];
       std::uint32_t* row = to + y * to_stride;
       for (int x = 0; x < columns; ++x)
-        row[x] = std::atomic_ref<std::uint32_t>(from[x]).load(std::memory_order_relaxed);
+        row[x] = __atomic_load_n(&from[x], __ATOMIC_RELAXED);
     }
   }
 };

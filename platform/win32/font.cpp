@@ -1,6 +1,5 @@
 #include "platform/win32/font.hpp"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -10,6 +9,7 @@
 #include <cstring>
 
 #include "platform/win32/code_page.hpp"
+#include "platform/win32/font_files.hpp"
 #include "runtime/fp_traps.hpp"
 
 namespace win32::detail {
@@ -25,34 +25,6 @@ FT_Library Library() {
     return lib;
   }();
   return library;
-}
-
-// The font file fontconfig chooses; false when there is none.
-bool MatchFile(const FontSettings& s, std::string& file, int& index) {
-  rt::FpTrapsMasked masked;
-  static const bool initialised = FcInit() == FcTrue;
-  if (!initialised) return false;
-  FcPattern* pattern = FcPatternCreate();
-  if (pattern == nullptr) return false;
-  const std::string family = s.face.empty() ? std::string("sans-serif") : std::string(s.face);
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(s.weight > 0 ? s.weight : 400));
-  FcPatternAddInteger(pattern, FC_SLANT, s.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (match == nullptr) return false;
-  FcChar8* path = nullptr;
-  bool ok = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr;
-  if (ok) {
-    file = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-  }
-  FcPatternDestroy(match);
-  return ok;
 }
 
 std::int32_t Round26_6(FT_Pos v) { return static_cast<std::int32_t>((v + 32) >> 6); }
@@ -77,7 +49,7 @@ void SetUp(FontInstance& f) {
   std::string file;
   int index = 0;
   FT_Face face = nullptr;
-  if (Library() != nullptr && MatchFile(s, file, index)) {
+  if (Library() != nullptr && MatchFontFile(s, file, index)) {
     rt::FpTrapsMasked masked;
     if (FT_New_Face(Library(), file.c_str(), index, &face) != 0) face = nullptr;
     if (face != nullptr && !FT_IS_SCALABLE(face)) {

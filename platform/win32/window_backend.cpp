@@ -7,7 +7,7 @@ namespace win32 {
 // A weak reference: a program or test built from the drawing half alone has no windowing
 // half, and then no backend, as if SetWindowBackend(nullptr) had been called.
 namespace detail {
-[[gnu::weak]] WindowBackend& SdlWindowBackend();
+[[gnu::weak]] WindowBackend& PlatformWindowBackend();
 }  // namespace detail
 
 namespace {
@@ -21,7 +21,7 @@ void SetWindowBackend(WindowBackend* b) {
 }
 
 WindowBackend* CurrentWindowBackend() {
-  if (!chosen) SetWindowBackend(&detail::SdlWindowBackend != nullptr ? &detail::SdlWindowBackend()
+  if (!chosen) SetWindowBackend(&detail::PlatformWindowBackend != nullptr ? &detail::PlatformWindowBackend()
                                                                      : nullptr);
   return backend;
 }

@@ -59,7 +59,7 @@ void SetWindowBackend(WindowBackend* backend);
 WindowBackend* CurrentWindowBackend();
 
 namespace detail {
-WindowBackend& SdlWindowBackend();  // windows.cpp
+WindowBackend& PlatformWindowBackend();  // the windowing half linked in (sdl/ or web/)
 }  // namespace detail
 
 // A new HWND for `window` (an opaque pointer of the windowing half); 0 when the handle table

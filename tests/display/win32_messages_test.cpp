@@ -7,7 +7,7 @@
 
 #include "platform/win32/cross_thread.hpp"
 #include "platform/win32/frame_model.hpp"
-#include "platform/win32/keyboard.hpp"
+#include "platform/win32/sdl/keyboard.hpp"
 #include "platform/win32/message_queue.hpp"
 #include "platform/win32/user32.hpp"
 

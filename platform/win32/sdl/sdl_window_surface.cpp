@@ -2,12 +2,12 @@
 // as pixels (SDL's window surface), and presented when the drawing is done.
 #include <algorithm>
 
-#include "platform/win32/sdl_window_system.hpp"
+#include "platform/win32/sdl/sdl_window_system.hpp"
 
 namespace win32::detail {
 
 bool SdlWindowSystem::LockClientSurface(HWND hwnd, PixelSurface& s) {
-  Window* w = Find(hwnd);
+  SdlWindow* w = FindSdl(hwnd);
   if (w == nullptr || w->minimised) return false;
   if (w->lock_depth == 0) {
     // Fetched at every outermost lock: SDL replaces the surface after a resize.
@@ -24,7 +24,7 @@ bool SdlWindowSystem::LockClientSurface(HWND hwnd, PixelSurface& s) {
 }
 
 void SdlWindowSystem::UnlockClientSurface(HWND hwnd, const RECT& changed) {
-  Window* w = Find(hwnd);
+  SdlWindow* w = FindSdl(hwnd);
   if (w == nullptr || w->lock_depth == 0) return;
   RECT& d = w->dirty;
   if (changed.left < changed.right && changed.top < changed.bottom) {

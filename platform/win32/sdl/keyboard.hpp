@@ -1,4 +1,5 @@
-// Keys and typed text as Win32 reports them. Internal to platform/win32 (windowing half).
+// SDL's keys and typed text as Win32 reports them. Internal to platform/win32 (windowing half
+// over SDL; key_input.hpp has what every backend shares).
 //
 //   VirtualKeyOf  an SDL key (scancode: the key's place; keycode: what the layout puts
 //                 there) as its Win32 virtual-key code, set-1 scan code and extended flag.
@@ -8,8 +9,6 @@
 //                 punctuation keys). Shift, Ctrl and Alt give VK_SHIFT, VK_CONTROL and
 //                 VK_MENU, left or right; keypad keys give VK_NUMPAD0.. and the keypad
 //                 operators whatever the NumLock state. vk 0: Win32 has no code for the key.
-//   KeyLParam     repeat count 1, scan code in bits 16-23, bit 24 extended, bit 30 when the
-//                 key was already down (auto-repeat, or any key-up), bit 31 on key-up.
 //   AnsiFromUtf8  typed UTF-8 text as Windows-1252 bytes ('?' for characters the code page
 //                 lacks, and for malformed UTF-8).
 #pragma once
@@ -18,18 +17,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/win32/types.hpp"
+#include "platform/win32/key_input.hpp"
 
 namespace win32::detail {
 
-struct VirtualKey {
-  UINT vk = 0;
-  std::uint8_t scan = 0;
-  bool extended = false;
-};
-
 VirtualKey VirtualKeyOf(std::int32_t sdl_scancode, std::int32_t sdl_keycode);
-LPARAM KeyLParam(const VirtualKey& key, bool down, bool was_down);
 std::size_t AnsiFromUtf8(std::string_view utf8, char* out, std::size_t capacity);
 
 }  // namespace win32::detail

@@ -1,26 +1,13 @@
-// The message queue: SDL's events as Win32 messages, PeekMessageA, TranslateMessage,
-// DispatchMessageA, and PostMessageA / SendMessageA from any thread.
+// SDL's events as the window system's messages: window changes sent to the window procedure,
+// input posted to the queue.
 #include <algorithm>
 
 #include "platform/sdl_video/display_loss.hpp"
-#include "platform/win32/keyboard.hpp"
-#include "platform/win32/sdl_window_system.hpp"
+#include "platform/win32/sdl/keyboard.hpp"
+#include "platform/win32/sdl/sdl_window_system.hpp"
 
 namespace win32 {
 namespace detail {
-
-void SdlWindowSystem::DeliverMail() {
-  inbox.Deliver(
-      [&](const MSG& m) { return Send(m.hwnd, m.message, m.wParam, m.lParam); },
-      [&](const MSG& m) {
-        if (Find(m.hwnd) == nullptr) return;
-        QueuedMessage q;
-        q.msg = m;
-        q.msg.time = Ticks();
-        q.msg.pt = pointer;
-        queue.Push(q);
-      });
-}
 
 void SdlWindowSystem::PumpIfDue() {
   if (!VideoStarted() || pumping_) return;  // a window procedure peeking inside a pump
@@ -85,7 +72,7 @@ void SdlWindowSystem::Translate(const SDL_Event& e, const SDL_Event* next) {
 }
 
 void SdlWindowSystem::OnWindowEvent(const SDL_WindowEvent& e) {
-  Window* w = FindSdl(e.windowID);
+  SdlWindow* w = FindBySdlId(e.windowID);
   if (w == nullptr) return;
   const HWND hwnd = w->hwnd;
   LearnFrame(*w);  // framing moves the window: the frame is known before WM_MOVE
@@ -128,7 +115,8 @@ void SdlWindowSystem::OnWindowEvent(const SDL_WindowEvent& e) {
 // (its procedure cannot keep a window that is gone).
 void SdlWindowSystem::OnWindowSystemEvent(const SDL_Event& e) {
   for (const auto& w : windows_) {
-    if (Sdl([&] { return sdl_video::DestroyedFromOutside(e, w->sdl); })) {
+    SDL_Window* sdl = static_cast<const SdlWindow&>(*w).sdl;
+    if (Sdl([&] { return sdl_video::DestroyedFromOutside(e, sdl); })) {
       DestroyWindow(w->hwnd);
       return;
     }
@@ -136,38 +124,21 @@ void SdlWindowSystem::OnWindowSystemEvent(const SDL_Event& e) {
 }
 
 void SdlWindowSystem::OnKey(const SDL_KeyboardEvent& e) {
-  const Window* w = FindSdl(e.windowID);
+  const SdlWindow* w = FindBySdlId(e.windowID);
   if (w == nullptr) return;
   const VirtualKey key = VirtualKeyOf(e.keysym.scancode, e.keysym.sym);
   if (key.vk == 0) return;
   const bool down = e.type == SDL_KEYDOWN;
-  QueuedMessage q;
-  q.msg = MSG{w->hwnd, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(key.vk),
-              KeyLParam(key, down, e.repeat != 0), e.timestamp, pointer};
-  queue.Push(q);
+  KeyPressed(w->hwnd, key, down, e.repeat != 0, e.timestamp);
   text_goes_to_newest_ = down;
 }
 
 void SdlWindowSystem::OnText(const SDL_TextInputEvent& e) {
-  const Window* w = FindSdl(e.windowID);
+  const SdlWindow* w = FindBySdlId(e.windowID);
   if (w == nullptr) return;
   char chars[sizeof e.text];
   const std::size_t n = AnsiFromUtf8(e.text, chars, sizeof chars);
-  QueuedMessage* key = queue.Newest();
-  if (text_goes_to_newest_ && key != nullptr && key->msg.message == WM_KEYDOWN &&
-      key->msg.hwnd == w->hwnd) {
-    // The text of the key press just queued: TranslateMessage turns it into WM_CHAR.
-    for (std::size_t i = 0; i < n && key->text_length < key->text.size(); ++i)
-      key->text[key->text_length++] = chars[i];
-    return;
-  }
-  // Text without a key press of its own (an input method): characters straight away.
-  for (std::size_t i = 0; i < n; ++i) {
-    QueuedMessage q;
-    q.msg = MSG{w->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(chars[i])), 1,
-                e.timestamp, pointer};
-    queue.Push(q);
-  }
+  TextTyped(w->hwnd, std::string_view(chars, n), text_goes_to_newest_, e.timestamp);
 }
 
 WPARAM SdlWindowSystem::MouseKeyFlags() {
@@ -184,31 +155,16 @@ WPARAM SdlWindowSystem::MouseKeyFlags() {
 }
 
 void SdlWindowSystem::OnMotion(const SDL_MouseMotionEvent& e) {
-  const Window* w = FindSdl(e.windowID);
+  const SdlWindow* w = FindBySdlId(e.windowID);
   if (w == nullptr) return;
-  const HWND hwnd = w->hwnd;
-  int x = 0, y = 0, width = 0, height = 0;
-  Sdl([&] {
-    SDL_GetWindowPosition(w->sdl, &x, &y);
-    SDL_GetWindowSize(w->sdl, &width, &height);
-  });
-  pointer = POINT{x + e.x, y + e.y};
-  if (e.x >= 0 && e.y >= 0 && e.x < width && e.y < height)
-    Send(hwnd, WM_SETCURSOR, static_cast<WPARAM>(hwnd),
-         MAKELPARAM(HTCLIENT, static_cast<std::int32_t>(WM_MOUSEMOVE)));
-  if (Find(hwnd) == nullptr) return;
-  QueuedMessage q;
-  q.msg = MSG{hwnd, WM_MOUSEMOVE, MouseKeyFlags(), MAKELPARAM(e.x, e.y), e.timestamp, pointer};
-  QueuedMessage* newest = queue.Newest();
-  if (newest != nullptr && newest->msg.message == WM_MOUSEMOVE && newest->msg.hwnd == hwnd) {
-    *newest = q;
-  } else {
-    queue.Push(q);
-  }
+  const ClientArea client = Client(*w);
+  pointer = POINT{client.x + e.x, client.y + e.y};
+  const bool inside = e.x >= 0 && e.y >= 0 && e.x < client.width && e.y < client.height;
+  PointerMoved(w->hwnd, POINT{e.x, e.y}, inside, MouseKeyFlags(), e.timestamp);
 }
 
 void SdlWindowSystem::OnButton(const SDL_MouseButtonEvent& e) {
-  const Window* w = FindSdl(e.windowID);
+  const SdlWindow* w = FindBySdlId(e.windowID);
   if (w == nullptr) return;
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
   UINT message = 0;
@@ -223,74 +179,9 @@ void SdlWindowSystem::OnButton(const SDL_MouseButtonEvent& e) {
   }
   const std::uint32_t mask = SDL_BUTTON(e.button);
   buttons = down ? (buttons | mask) : (buttons & ~mask);
-  QueuedMessage q;
-  q.msg = MSG{w->hwnd, message, static_cast<WPARAM>(MouseKeyFlags() | (which << 16)),
-              MAKELPARAM(e.x, e.y), e.timestamp, pointer};
-  queue.Push(q);
+  ButtonChanged(w->hwnd, message, MouseKeyFlags() | (which << 16), POINT{e.x, e.y},
+                e.timestamp);
 }
 
 }  // namespace detail
-
-using detail::SdlWindowSystem;
-
-BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
-  SdlWindowSystem& ws = SdlWindowSystem::Get();
-  if (msg == nullptr || !ws.OnProgramThread()) return FALSE;
-  if (ws.inbox.HasMail()) ws.DeliverMail();
-  ws.PumpIfDue();
-  if (hwnd != 0 && ws.Find(hwnd) == nullptr) return FALSE;
-  detail::QueuedMessage q;
-  if (!ws.queue.Take(detail::MessageFilter{hwnd, filter_min, filter_max},
-                     (remove & PM_REMOVE) != 0, q))
-    return FALSE;
-  *msg = q.msg;
-  if (q.msg.message == WM_KEYDOWN) ws.last_key_down = q;
-  return TRUE;
-}
-
-BOOL TranslateMessage(const MSG* msg) {
-  if (msg == nullptr) return FALSE;
-  if (msg->message == WM_KEYUP) return TRUE;
-  if (msg->message != WM_KEYDOWN) return FALSE;
-  SdlWindowSystem& ws = SdlWindowSystem::Get();
-  const MSG& key = ws.last_key_down.msg;
-  const bool same = key.hwnd == msg->hwnd && key.message == msg->message &&
-                    key.wParam == msg->wParam && key.lParam == msg->lParam &&
-                    key.time == msg->time;
-  if (!same || !ws.OnProgramThread()) return TRUE;
-  for (const char c : ws.last_key_down.Text()) {
-    detail::QueuedMessage q;
-    q.msg = MSG{msg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)),
-                msg->lParam, msg->time, msg->pt};
-    ws.queue.Push(q);
-  }
-  return TRUE;
-}
-
-LRESULT DispatchMessageA(const MSG* msg) {
-  SdlWindowSystem& ws = SdlWindowSystem::Get();
-  if (msg == nullptr || !ws.OnProgramThread()) return 0;
-  return ws.Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  SdlWindowSystem& ws = SdlWindowSystem::Get();
-  const MSG msg{hwnd, message, wparam, lparam, 0, POINT{0, 0}};
-  if (hwnd == 0) return FALSE;
-  if (!ws.OnProgramThread()) return ws.inbox.Post(msg) ? TRUE : FALSE;
-  if (ws.Find(hwnd) == nullptr) return FALSE;
-  detail::QueuedMessage q;
-  q.msg = msg;
-  q.msg.time = ws.Ticks();
-  q.msg.pt = ws.pointer;
-  ws.queue.Push(q);
-  return TRUE;
-}
-
-LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  SdlWindowSystem& ws = SdlWindowSystem::Get();
-  if (!ws.OnProgramThread()) return ws.inbox.Send(MSG{hwnd, message, wparam, lparam, 0, POINT{0, 0}});
-  return ws.Send(hwnd, message, wparam, lparam);
-}
-
 }  // namespace win32

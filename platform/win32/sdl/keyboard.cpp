@@ -1,4 +1,4 @@
-#include "platform/win32/keyboard.hpp"
+#include "platform/win32/sdl/keyboard.hpp"
 
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>
@@ -123,14 +123,6 @@ VirtualKey VirtualKeyOf(std::int32_t sdl_scancode, std::int32_t sdl_keycode) {
   if (sdl_keycode >= 'a' && sdl_keycode <= 'z') key.vk = static_cast<UINT>(sdl_keycode - 'a' + 'A');
   else if (sdl_keycode >= '0' && sdl_keycode <= '9') key.vk = static_cast<UINT>(sdl_keycode);
   return key;
-}
-
-LPARAM KeyLParam(const VirtualKey& key, bool down, bool was_down) {
-  std::uint32_t lp = 1u | (static_cast<std::uint32_t>(key.scan) << 16);
-  if (key.extended) lp |= 1u << 24;
-  if (was_down || !down) lp |= 1u << 30;
-  if (!down) lp |= 1u << 31;
-  return static_cast<LPARAM>(lp);
 }
 
 std::size_t AnsiFromUtf8(std::string_view utf8, char* out, std::size_t capacity) {

@@ -1,0 +1,36 @@
+#include "platform/win32/font_files.hpp"
+
+#include <fontconfig/fontconfig.h>
+
+#include "runtime/fp_traps.hpp"
+
+namespace win32::detail {
+
+bool MatchFontFile(const FontSettings& s, std::string& file, int& index) {
+  rt::FpTrapsMasked masked;
+  static const bool initialised = FcInit() == FcTrue;
+  if (!initialised) return false;
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return false;
+  const std::string family = s.face.empty() ? std::string("sans-serif") : std::string(s.face);
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(s.weight > 0 ? s.weight : 400));
+  FcPatternAddInteger(pattern, FC_SLANT, s.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return false;
+  FcChar8* path = nullptr;
+  bool ok = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr;
+  if (ok) {
+    file = reinterpret_cast<const char*>(path);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+  }
+  FcPatternDestroy(match);
+  return ok;
+}
+
+}  // namespace win32::detail
