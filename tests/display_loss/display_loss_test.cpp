@@ -21,7 +21,7 @@ using testing_support::ChildProcess;
 using testing_support::WaitUntil;
 
 constexpr const char* kLost = "Error: the display connection was lost\n";
-constexpr int kRuns = 10;
+const int kRuns = testing_support::RepeatedRuns(10);
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

@@ -64,8 +64,8 @@ class WindowEndedFromOutside : public ::testing::TestWithParam<GoneCase> {};
 // fail, and a wake-up SDL sends to it may arrive after it has gone).
 TEST_P(WindowEndedFromOutside, IsAClosedWindowAndTheProgramGoesOn) {
   const GoneCase& c = GetParam();
-  constexpr int kRuns = 3;
-  for (int run = 0; run < kRuns; ++run) {
+  const int runs = testing_support::RepeatedRuns(3);
+  for (int run = 0; run < runs; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     testing_support::XServer server;
     XScreen screen(server.display());
