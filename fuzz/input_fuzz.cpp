@@ -85,7 +85,7 @@ void Messages(FuzzedDataProvider& in) {
   using win32::detail::QueuedMessage;
   win32::detail::MessageQueue queue;
   std::deque<win32::MSG> model;
-  win32::UINT next = 1;
+  win32::WPARAM next = 1;
   while (in.remaining_bytes() > 0) {
     const auto hwnd = in.ConsumeIntegralInRange<win32::HWND>(0, 3);
     switch (in.ConsumeIntegralInRange(0, 2)) {

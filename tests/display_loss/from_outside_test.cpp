@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graph/palette.hpp"
+#include "tests/display_loss/programs.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/weston.hpp"
 #include "tests/support/x_screen.hpp"
@@ -23,28 +23,12 @@ using testing_support::WaitUntil;
 using testing_support::XScreen;
 using testing_support::XWindow;
 
-constexpr const char* kLost = "Error: the display connection was lost\n";
+using display_faults::EndsWith;
+using display_faults::kLost;
+using display_faults::Program;
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-struct Program {
-  const char* name;
-  const char* binary;
-  std::uint32_t colour;  // one it draws soon after it starts
-};
-
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
-
-// Both kinds of window: the Graph window (tribody, driftfield) and the display library's
-// (swarmfall, orrery).
-const Program kPrograms[] = {
-    {"tribody", TRIBODY_BINARY, graph::kVgaPalette[2]},
-    {"driftfield", DRIFTFIELD_BINARY, graph::kVgaPalette[12]},
-    {"swarmfall", SWARMFALL_BINARY, testing_support::Rgb(255, 255, 255)},
-    {"orrery", ORRERY_BINARY, testing_support::Rgb(255, 255, 0)},
-};
+const Program kPrograms[] = {display_faults::kTribody, display_faults::kDriftfield,
+                             display_faults::kSwarmfall, display_faults::kOrrery};
 
 enum class Ending { kCloseRequest, kDestroy };
 
@@ -164,11 +148,11 @@ constexpr const char* kNoWindow = "Error: cannot open the window: no usable X11 
 INSTANTIATE_TEST_SUITE_P(
     GraphAndDisplayPrograms, UnusableVideoDriver,
     ::testing::Values(
-        DriverCase{kPrograms[0], "bogus", "bogus not available", kNoGraphics},
-        DriverCase{kPrograms[0], "dummy",
+        DriverCase{display_faults::kTribody, "bogus", "bogus not available", kNoGraphics},
+        DriverCase{display_faults::kTribody, "dummy",
                    "SDL chose its 'dummy' video driver, which shows no window", kNoGraphics},
-        DriverCase{kPrograms[2], "bogus", "bogus not available", kNoWindow},
-        DriverCase{kPrograms[2], "offscreen",
+        DriverCase{display_faults::kSwarmfall, "bogus", "bogus not available", kNoWindow},
+        DriverCase{display_faults::kSwarmfall, "offscreen",
                    "SDL chose its 'offscreen' video driver, which shows no window", kNoWindow}),
     [](const auto& param_info) { return std::string(param_info.param.program.name) + "_" + param_info.param.driver; });
 
