@@ -48,6 +48,7 @@ bool Start() {
   }
   if (failed != 0) {
     SayWhyNot(SDL_GetError());
+    SDL_Quit();  // frees the hints
     return false;
   }
   if (!IsRealDisplay()) {
