@@ -12,6 +12,7 @@
 #include "driftfield/pair_forces.hpp"
 #include "driftfield/step.hpp"
 #include "platform/random/random.hpp"
+#include "runtime/program.hpp"
 #include "swarmfall/simulation.hpp"
 #include "tribody/run_kernels.hpp"
 #include "tribody/simulation.hpp"
@@ -100,6 +101,7 @@ void DriftfieldForm(const std::string& name, PassOne&& pass_one) {
 }  // namespace
 
 int main() {
+  rt::StartProgram();  // as the programs start: traps on, so no form may raise a flag
   TribodyForm("plain", tribody::RunPlain);
   for (const auto& form : tribody::SupportedRunForms()) TribodyForm(form.name, form.function);
 
