@@ -4,7 +4,7 @@
 // the page's keys and pointer events for the program, in order.
 // The page's settings for the program's environment (GRAVITY_SEED, ...), before main runs.
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
-  Object.assign(ENV, Module['gravityEnv'] || {});
+  if (typeof ENV !== 'undefined') Object.assign(ENV, Module['gravityEnv'] || {});
 }]);
 
 Module['gravityPage'] = (function () {
