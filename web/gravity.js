@@ -43,7 +43,10 @@
   function showStatus() {
     const parts = [program, gravity.state];
     if (gravity.exitCode !== null) parts.push('exit code ' + gravity.exitCode);
-    else if (frames.total > 0) parts.push(frames.rate + ' fps', frames.total + ' frames');
+    else if (frames.total > 0) {
+      if (gravity.state === 'running') parts.push(frames.rate + ' fps');
+      parts.push(frames.total + ' frames');
+    }
     if (seed !== null) parts.push('seed ' + seed);
     statusLine.textContent = parts.join(' · ');
   }
