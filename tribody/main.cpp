@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "graph/graph.hpp"
+#include "platform/simd/settings.hpp"
 #include "runtime/console.hpp"
 #include "runtime/program.hpp"
 #include "tribody/run_kernels.hpp"
@@ -11,6 +12,7 @@
 
 int main() {
   rt::StartProgram();
+  simd::CheckSettings();  // a bad GRAVITY_SIMD or GRAVITY_THREADS ends it here
   tribody::Init();
   std::int16_t GD = 0;
   std::int16_t GM = 0;

@@ -24,7 +24,7 @@ namespace {
 std::atomic<bool> reporting{false};
 
 void PrintTrace() {
-  const int flags = EM_LOG_C_STACK | EM_LOG_JS_STACK | EM_LOG_NO_PATHS;
+  const int flags = EM_LOG_JS_STACK | EM_LOG_NO_PATHS;  // its wasm frames carry the names
   const int size = emscripten_get_callstack(flags, nullptr, 0);
   if (size <= 0) return;
   std::vector<char> trace(static_cast<std::size_t>(size));
