@@ -141,11 +141,13 @@ endfunction()
 # A program in the browser: its main runs in a worker (its loops block as on Linux) while
 # the page's main thread draws its window (platform/web_page); a few workers are started
 # ahead for the threads it makes; its memory is fixed, so the page's view of it never moves;
-# it ends with its exit code, which the page shows; function names stay for fault reports.
+# it ends with its exit code, which the page shows; function names and the code offsets of
+# return addresses stay for fault reports.
 function(gravity_web_program target)
   target_link_options(${target} PRIVATE
     -sPROXY_TO_PTHREAD -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=3 -sINITIAL_MEMORY=256MB
-    -sDEFAULT_PTHREAD_STACK_SIZE=4MB -sENVIRONMENT=web,worker --profiling-funcs)
+    -sDEFAULT_PTHREAD_STACK_SIZE=4MB -sENVIRONMENT=web,worker --profiling-funcs
+    -sUSE_OFFSET_CONVERTER)
 endfunction()
 
 # A kernel's form files, added to `target`. On x86-64 each is compiled for its instruction set

@@ -1,5 +1,6 @@
 #include "display/surfaces.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cmath>
@@ -123,13 +124,20 @@ void DrawBMP(PBitmap BS, PBitmap BD, u32 XS, u32 YS, u32 WS, u32 HS, u32 XD, u32
   }
   const s32 xd = rt::Narrow<s32>(XD), yd = rt::Narrow<s32>(YD);
   const s32 wd = rt::Narrow<s32>(WD), hd = rt::Narrow<s32>(HD);
+  // Only the part of the destination rectangle on BD can change: the blend is made over
+  // that part alone, the source drawn into it where the whole rectangle would put it.
+  const std::int64_t x0 = xd, y0 = yd;
+  const std::int64_t x1 = std::min<std::int64_t>(x0 + wd, BD->WIDTH);
+  const std::int64_t y1 = std::min<std::int64_t>(y0 + hd, BD->HEIGHT);
+  if (x0 >= x1 || y0 >= y1) return;
+  const s32 vw = static_cast<s32>(x1 - x0), vh = static_cast<s32>(y1 - y0);
   Bitmap bm{};
-  detail::MakeSurface(bm, WD, HD, C);
-  win32::StretchBlt(bm.DC, 0, 0, wd, hd, BD->DC, xd, yd, wd, hd, win32::SRCCOPY);
+  detail::MakeSurface(bm, static_cast<u32>(vw), static_cast<u32>(vh), C);
+  win32::StretchBlt(bm.DC, 0, 0, vw, vh, BD->DC, xd, yd, vw, vh, win32::SRCCOPY);
   win32::GdiTransparentBlt(bm.DC, 0, 0, wd, hd, BS->DC, pass(XS), pass(YS), pass(WS), pass(HS),
                            C);
   const win32::BLENDFUNCTION blend{win32::AC_SRC_OVER, 0, static_cast<u8>(255 - CA), 0};
-  win32::GdiAlphaBlend(BD->DC, xd, yd, wd, hd, bm.DC, 0, 0, wd, hd, blend);
+  win32::GdiAlphaBlend(BD->DC, xd, yd, vw, vh, bm.DC, 0, 0, vw, vh, blend);
   ReleaseBMP(&bm);
 }
 

@@ -22,10 +22,17 @@ namespace {
 constexpr const char* kClassName = "DefaultClass";
 constexpr win32::DWORD kWindowStyle = 0x10CF0000;  // WS_OVERLAPPEDWINDOW | WS_VISIBLE
 
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// When a display was named, the platform has already said why it cannot be used.
 [[noreturn]] void NoWindow() {
   const char* why = win32::LastWindowError();
+  const bool unnamed = !Named("DISPLAY") && !Named("WAYLAND_DISPLAY");
   std::fprintf(stderr, "Error: cannot open the window: %s%s\n", why,
-               std::strcmp(why, win32::kNoDisplay) == 0 ? " (is DISPLAY set?)" : "");
+               std::strcmp(why, win32::kNoDisplay) == 0 && unnamed ? " (is DISPLAY set?)" : "");
   std::fflush(stderr);
   std::exit(1);
 }

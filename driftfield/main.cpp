@@ -8,6 +8,7 @@
 #include "graph/graph.hpp"
 #include "platform/command_line/command_line.hpp"
 #include "platform/random/seed.hpp"
+#include "platform/simd/settings.hpp"
 #include "runtime/program.hpp"
 
 namespace {
@@ -23,7 +24,8 @@ void InitDraw(std::int16_t GM) {
 namespace {
 
 const cli::HelpEntry kKeys[] = {{"Ctrl+C", "ends it (closing the window only hides the run)"}};
-const cli::HelpEntry kEnvironment[] = {cli::kSeedEntry, cli::kVideoDriverEntry};
+const cli::HelpEntry kEnvironment[] = {cli::kSeedEntry, cli::kSimdEntry, cli::kThreadsEntry,
+                                       cli::kVideoDriverEntry};
 const cli::ProgramHelp kHelp{
     "driftfield",
     "441 particles pull one another with a force that falls off as the inverse of their\n"
@@ -36,6 +38,7 @@ const cli::ProgramHelp kHelp{
 int main(int argc, char** argv) {
   cli::HandleArguments(argc, argv, kHelp);
   rt::StartProgram();
+  simd::CheckSettings();  // a bad GRAVITY_SIMD or GRAVITY_THREADS ends it here
   rnd::Generator random(rnd::ProgramSeed());  // a malformed GRAVITY_SEED ends it here
   InitDraw(graph::kMode800x600);
   driftfield::InitPoint(driftfield::P, random);

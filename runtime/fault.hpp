@@ -15,8 +15,9 @@
 //   4. the trace, symbolised and printed by a forked child that ends itself after
 //      kTraceSeconds (a child that deadlocks on a lock it inherited loses only the trace);
 //   5. the exit hooks; then _exit(code).
-// A watchdog (SIGALRM, kReportSeconds after the line) ends the process with the same code if
-// anything after the line hangs. A fault inside the report ends the process at once with the
+// A watchdog (SIGALRM, armed kReportSeconds before the line is written) ends the process with
+// the same code if anything in the report hangs, the write of the line to a stalled stderr
+// included. A fault inside the report ends the process at once with the
 // first fault's code; a fault on another thread while one is being reported waits for that
 // report to end the process.
 #pragma once
@@ -38,8 +39,9 @@ GRAVITY_RUNTIME_API void RemoveExitHook(ExitHook hook);
 // Stops the program with the given run-time error; the reported address is the caller's.
 [[noreturn]] GRAVITY_RUNTIME_API void RunError(int code);
 
-// The general form: report `code` at `address`.
-[[noreturn]] GRAVITY_RUNTIME_API void ReportFault(int code, const void* address);
+// The general form: report `code` at `address`; `why`, when given, is written on the line
+// after the report line, for an error whose number alone would not say what went wrong.
+[[noreturn]] GRAVITY_RUNTIME_API void ReportFault(int code, const void* address, const char* why = nullptr);
 
 // From a signal handler, with its ucontext_t: writes the line, takes the stack, and points
 // the context at the rest of the report; the handler must return right after.

@@ -1,15 +1,18 @@
-// Start of every program: floating-point traps on, fault reports armed (SIGSEGV and SIGBUS
-// included), the test hook GRAVITY_FREEZE_AFTER read (freeze.hpp).
+// Start of every program: closed standard descriptors opened on /dev/null, floating-point
+// traps on, fault reports armed (SIGSEGV and SIGBUS included), the test hook
+// GRAVITY_FREEZE_AFTER read (freeze.hpp).
 #pragma once
 
 #include "runtime/export.hpp"
 #include "runtime/fault.hpp"
 #include "runtime/fp_traps.hpp"
 #include "runtime/freeze.hpp"
+#include "runtime/standard_streams.hpp"
 
 namespace rt {
 
 inline void StartProgram() {
+  OpenClosedStandardStreams();
   EnableFpTraps();
   ReportAccessViolations();
   ReadFreezeSetting();

@@ -5,6 +5,7 @@
 
 #include "graph/graph.hpp"
 #include "platform/command_line/command_line.hpp"
+#include "platform/simd/settings.hpp"
 #include "runtime/console.hpp"
 #include "runtime/program.hpp"
 #include "tribody/run_kernels.hpp"
@@ -14,7 +15,8 @@ namespace {
 
 const cli::HelpEntry kKeys[] = {{"Enter", "after the last step: closes the window and ends"},
                                 {"Ctrl+C", "ends it at any time"}};
-const cli::HelpEntry kEnvironment[] = {cli::kVideoDriverEntry};
+const cli::HelpEntry kEnvironment[] = {cli::kSimdEntry, cli::kThreadsEntry,
+                                       cli::kVideoDriverEntry};
 const cli::ProgramHelp kHelp{
     "tribody",
     "Three bodies in a plane orbit one another, plotted pixel by pixel in a window as\n"
@@ -28,6 +30,7 @@ const cli::ProgramHelp kHelp{
 int main(int argc, char** argv) {
   cli::HandleArguments(argc, argv, kHelp);
   rt::StartProgram();
+  simd::CheckSettings();  // a bad GRAVITY_SIMD or GRAVITY_THREADS ends it here
   tribody::Init();
   std::int16_t GD = 0;
   std::int16_t GM = 0;

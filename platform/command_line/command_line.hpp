@@ -18,6 +18,10 @@ struct HelpEntry {
 
 inline constexpr HelpEntry kSeedEntry{
     "GRAVITY_SEED", "seeds the random start (0 to 18446744073709551615) instead of the clock"};
+inline constexpr HelpEntry kSimdEntry{
+    "GRAVITY_SIMD", "auto, plain, sse2, avx, avx2 or avx512: the widest kernel form to use"};
+inline constexpr HelpEntry kThreadsEntry{
+    "GRAVITY_THREADS", "1 or 2: the threads of the kernels that share their work"};
 inline constexpr HelpEntry kVideoDriverEntry{
     "SDL_VIDEODRIVER", "wayland or x11: the display to use (default: Wayland when present)"};
 

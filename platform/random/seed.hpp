@@ -4,11 +4,15 @@
 //
 // GRAVITY_SEED holds an unsigned 64-bit decimal number, 0 to 18446744073709551615, digits
 // only. Anything else (empty, a sign, spaces, other characters, a value out of range) is
-// reported on stderr and ends the program with exit code 2.
+// reported on stderr and ends the program with exit code 2. The report quotes the value
+// escaped and, beyond kQuotedSeedBytes, cut short, so that no value can flood or steer the
+// terminal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rnd {
@@ -17,6 +21,13 @@ inline constexpr const char* kSeedVariable = "GRAVITY_SEED";
 
 // The number `text` spells, or nothing if it is not a valid GRAVITY_SEED.
 std::optional<std::uint64_t> ParseSeed(std::string_view text);
+
+inline constexpr std::size_t kQuotedSeedBytes = 40;
+
+// `text` as the report quotes it: in double quotes, printable ASCII as it is except \" and
+// \\, every other byte as \xHH; at most kQuotedSeedBytes bytes of it, then "..." and the
+// full length.
+std::string QuoteSeed(std::string_view text);
 
 // The seed for this run (see above); call it before any window is opened.
 std::uint64_t ProgramSeed();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -50,7 +51,17 @@ void WriteAll(const char* text, std::size_t length) {
 
 int OnXConnectionBroken(Display*) { EndOnDisplayLoss(); }
 
+// A request on a window that is gone: one another client destroyed (SDL's own connection,
+// also before the window is known to us), or the target of a wake-up event that SDL sends
+// on its second connection while the window goes.
+bool OnAWindowThatIsGone(Display* display, const XErrorEvent& error) {
+  if (error.error_code != BadWindow && error.error_code != BadDrawable) return false;
+  Display* const ours = x_display.load();
+  return display == ours || ours == nullptr || error.request_code == X_SendEvent;
+}
+
 int OnXError(Display* display, XErrorEvent* error) {
+  if (OnAWindowThatIsGone(display, *error)) return 0;
   if (display != x_display.load()) {
     const XErrorHandlerFn earlier = earlier_error_handler.load();
     if (earlier == nullptr || in_earlier_handler) return 0;
@@ -71,8 +82,7 @@ int OnXError(Display* display, XErrorEvent* error) {
   _exit(1);
 }
 
-void WatchX11(Display* display) {
-  x_display.store(display);
+void SetXHandlers() {
   const auto set_io = reinterpret_cast<XSetIoErrorHandlerFn>(
       LoadedFunction("libX11.so.6", "XSetIOErrorHandler"));
   const auto set_error = reinterpret_cast<XSetErrorHandlerFn>(
@@ -86,6 +96,12 @@ void WatchX11(Display* display) {
   }
 }
 
+void WatchX11(Display* display) {
+  x_display.store(display);
+  SetXHandlers();  // again: SDL puts a handler of its own in place while it starts
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
 void WatchWayland(wl_display* display) {
   wayland_display.store(display);
   wl_display_get_error.store(reinterpret_cast<WlDisplayGetErrorFn>(
@@ -93,6 +109,26 @@ void WatchWayland(wl_display* display) {
 }
 
 }  // namespace
+
+void InstallXHandlers() {
+  const char* name = SDL_getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return;
+  // Kept loaded: it is the copy SDL loads in turn.
+  if (dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL) == nullptr) return;
+  SetXHandlers();
+}
+
+bool DestroyedFromOutside(const SDL_Event& event, SDL_Window* window) {
+  if (event.type != SDL_SYSWMEVENT || window == nullptr) return false;
+  const SDL_SysWMmsg* message = event.syswm.msg;
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11 ||
+      message->msg.x11.event.type != DestroyNotify)
+    return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+         info.info.x11.window == message->msg.x11.event.xdestroywindow.window;
+}
 
 void WatchDisplay(SDL_Window* window) {
   SDL_SysWMinfo info;

@@ -7,11 +7,17 @@
 // and no exit hook can tidy a window that is already gone.
 //
 //   X11      Xlib reports a broken connection to its I/O error handler, on whichever thread
-//            was talking to the server, and its own handler calls exit(). WatchDisplay
-//            installs ours instead. It also takes X protocol errors on SDL's connection (a
-//            window destroyed by another client makes SDL's next request fail), which
-//            Xlib's handler would likewise answer with exit(); errors on other connections
-//            of the process go to the handler that was there before.
+//            was talking to the server, and its own handler calls exit().
+//            InstallXHandlers puts ours in place before SDL opens the display, so that a
+//            server lost during start-up ends the program the same way. Ours also takes X
+//            protocol errors on SDL's connection, which Xlib's handler would likewise
+//            answer with exit(); errors on other connections of the process go to the
+//            handler that was there before.
+//            A window that another client destroys is a closed window, not an error: the
+//            requests SDL still makes on it fail with BadWindow or BadDrawable, which are
+//            let pass (as is a wake-up event SDL sends, on a connection of its own, to a
+//            window that has gone meanwhile), and the window's owner learns of the end from
+//            DestroyedFromOutside.
 //   Wayland  SDL turns a broken connection into SDL_QUIT; EndIfDisplayLost, called on that
 //            event, tells it from an ordinary quit request.
 //
@@ -20,12 +26,22 @@
 #pragma once
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace sdl_video {
 
+// Installs the X error handlers (when DISPLAY names a display and Xlib can be loaded).
+// Call before SDL video starts, with floating-point traps masked.
+void InstallXHandlers();
+
 // Arms the watch for the display `window` is on. Call on the thread that made the window,
-// after each window is made (repeats are harmless), with floating-point traps masked.
+// after each window is made (repeats are harmless), with floating-point traps masked. On
+// X11 it also turns on SDL's window-system events, which DestroyedFromOutside reads.
 void WatchDisplay(SDL_Window* window);
+
+// True when `event` tells that `window` was destroyed by another client (an X
+// DestroyNotify while SDL still has the window): take the window as closed.
+bool DestroyedFromOutside(const SDL_Event& event, SDL_Window* window);
 
 // Ends the program (message, exit code 1) when the Wayland connection is broken; returns
 // otherwise. For SDL_QUIT events.

@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "platform/sdl_video/display_loss.hpp"
+#include "platform/sdl_video/startup_watch.hpp"
+#include "runtime/standard_streams.hpp"
 
 namespace sdl_video {
 namespace {
@@ -10,6 +16,12 @@ namespace {
 bool HasEnv(const char* name) {
   const char* value = SDL_getenv(name);
   return value != nullptr && *value != '\0';
+}
+
+// The cause in SDL's words, on a line of its own before whatever the caller reports.
+void SayWhyNot(const std::string& cause) {
+  std::fprintf(stderr, "Error: the display cannot be used: %s\n", cause.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace
@@ -29,8 +41,23 @@ bool Start() {
   // would go to XWayland. A compositor's own clients are native: Wayland first when one is
   // named, X11 if it cannot be reached. SDL_VIDEODRIVER, when set, overrides this hint.
   if (HasEnv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
-  if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!DisplayNamed()) return false;
+  // The display connection must not take the number of a closed standard descriptor.
+  rt::OpenClosedStandardStreams();
+  InstallXHandlers();
+  int failed = 0;
+  {
+    StartupWatch watch;
+    failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (failed != 0) {
+    SayWhyNot(SDL_GetError());
+    SDL_Quit();  // frees the hints
+    return false;
+  }
   if (!IsRealDisplay()) {
+    SayWhyNot(std::string("SDL chose its '") + SDL_GetCurrentVideoDriver() +
+              "' video driver, which shows no window");
     SDL_Quit();  // nothing else of SDL's is in use yet; this also frees its hints
     return false;
   }

@@ -18,11 +18,14 @@ bool DisplayNamed();
 // SDL's current video driver shows windows to a user (x11 or wayland).
 bool IsRealDisplay();
 
-// Sets SDL_HINT_NO_SIGNAL_HANDLERS (so Ctrl+C still ends the program), initialises the video
-// subsystem and keeps it only on a real display. False (and SDL video shut again) otherwise.
+// Sets SDL_HINT_NO_SIGNAL_HANDLERS (so Ctrl+C still ends the program), opens closed standard
+// descriptors on /dev/null, installs the X error handlers, initialises the video subsystem
+// (under a StartupWatch) and keeps it only on a real display. False (and SDL video shut
+// again) otherwise; when a display was named, the cause, in SDL's words where it has them,
+// is written to stderr on a line of its own. On X11 it also asks for the shared-memory
+// window surface, the fastest there.
 // Wayland is preferred when WAYLAND_DISPLAY is set, X11 otherwise; SDL_VIDEODRIVER decides
 // when it is set.
-// On X11 it also asks for the shared-memory window surface, the fastest there.
 bool Start();
 
 }  // namespace sdl_video

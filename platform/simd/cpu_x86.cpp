@@ -23,6 +23,7 @@ Answers AskTheCpu() {
 bool CpuRuns(InstructionSet set) {
   static const Answers answers = AskTheCpu();
   switch (set) {
+    case InstructionSet::kPlain: return true;
     case InstructionSet::kSse2: return true;
     case InstructionSet::kAvx: return answers.avx;
     case InstructionSet::kAvx2: return answers.avx2;

@@ -9,9 +9,31 @@ void CrossThreadInbox::WindowCreated(HWND hwnd) {
   live_.push_back(hwnd);
 }
 
+// Only senders still in sent_: those Deliver has taken are finished by Deliver itself.
+template <typename Matches>
+void CrossThreadInbox::ReleaseSenders(Matches matches) {
+  const auto released = std::remove_if(sent_.begin(), sent_.end(), [&](Pending* p) {
+    if (!matches(p->msg)) return false;
+    p->result = 0;
+    p->done = true;
+    return true;
+  });
+  if (released == sent_.end()) return;
+  sent_.erase(released, sent_.end());
+  delivered_.notify_all();
+}
+
 void CrossThreadInbox::WindowDestroyed(HWND hwnd) {
   std::lock_guard lock(mutex_);
   live_.erase(std::remove(live_.begin(), live_.end(), hwnd), live_.end());
+  ReleaseSenders([&](const MSG& m) { return m.hwnd == hwnd; });
+}
+
+void CrossThreadInbox::Close() {
+  std::lock_guard lock(mutex_);
+  live_.clear();
+  posted_.clear();
+  ReleaseSenders([](const MSG&) { return true; });
 }
 
 bool CrossThreadInbox::Live(HWND hwnd) const {
@@ -20,7 +42,7 @@ bool CrossThreadInbox::Live(HWND hwnd) const {
 
 bool CrossThreadInbox::Post(const MSG& msg) {
   std::lock_guard lock(mutex_);
-  if (!Live(msg.hwnd)) return false;
+  if (!Live(msg.hwnd) || posted_.size() >= kMaxPosted) return false;
   posted_.push_back(msg);
   mail_.store(true, std::memory_order_release);
   return true;

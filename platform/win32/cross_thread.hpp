@@ -4,10 +4,16 @@
 //
 // The handle table is the program thread's alone, so other threads check a window's
 // existence against the set of live windows kept here, under the same lock.
+//
+// Bounds: at most kMaxPosted posted messages wait at once (a post beyond them fails, as a
+// full Win32 queue refuses one). A sender never waits on a window that is gone: destroying
+// the window, or ending the inbox (Close, at the end of the program), releases every sender
+// still waiting for it with result 0.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,10 +28,16 @@ class CrossThreadInbox {
   void ClaimOwnership() { owner_.store(std::this_thread::get_id()); }
   bool OnOwnerThread() const { return owner_.load() == std::this_thread::get_id(); }
 
-  void WindowCreated(HWND hwnd);
-  void WindowDestroyed(HWND hwnd);
+  static constexpr std::size_t kMaxPosted = 10000;
 
-  // From another thread: false when the window does not exist.
+  void WindowCreated(HWND hwnd);
+  // Also releases the senders still waiting for the window (result 0).
+  void WindowDestroyed(HWND hwnd);
+  // The program ends: every waiting sender is released (result 0), and later posts and
+  // sends fail at once (no window is live any more).
+  void Close();
+
+  // From another thread: false when the window does not exist or kMaxPosted wait already.
   bool Post(const MSG& msg);
   // From another thread: waits until the program's thread has run the window procedure;
   // 0 when the window does not exist (or is gone before it was delivered).
@@ -64,6 +76,9 @@ class CrossThreadInbox {
     bool done = false;
   };
   bool Live(HWND hwnd) const;
+  // Releases the waiting senders that `matches` picks; under the lock.
+  template <typename Matches>
+  void ReleaseSenders(Matches matches);
 
   std::atomic<std::thread::id> owner_{};
   std::mutex mutex_;

@@ -121,6 +121,13 @@ bool SameSettings(const FontSettings& a, const FontSettings& b) {
 
 }  // namespace
 
+FontInstance::~FontInstance() {
+  if (face != nullptr) {
+    rt::FpTrapsMasked masked;
+    FT_Done_Face(static_cast<FT_Face>(face));
+  }
+}
+
 const Glyph& FontInstance::GlyphOf(char32_t code) {
   Glyph& g = code < glyphs.size() ? glyphs[code] : more_glyphs[code];
   if (g.ready) return g;
@@ -156,6 +163,8 @@ const Glyph& FontInstance::GlyphOf(char32_t code) {
   return g;
 }
 
+namespace {
+
 FontInstance& FindFont(const FontSettings& requested) {
   // Settings that mean the same font share one instance.
   FontSettings settings = requested;
@@ -176,9 +185,44 @@ FontInstance& FindFont(const FontSettings& requested) {
   return *instances.back();
 }
 
-FontInstance& DefaultFont() {
-  static FontInstance& font = FindFont(FontSettings{0, 0, 0, false, false, false, {}});
+// Frees the instance that has been idle longest once more than kIdleFonts are idle.
+void TrimIdle() {
+  auto& instances = Instances();
+  std::size_t idle = 0;
+  auto oldest = instances.end();
+  for (auto it = instances.begin(); it != instances.end(); ++it) {
+    if ((*it)->users != 0) continue;
+    ++idle;
+    if (oldest == instances.end() || (*it)->left_at < (*oldest)->left_at) oldest = it;
+  }
+  if (idle > kIdleFonts) instances.erase(oldest);
+}
+
+}  // namespace
+
+FontInstance& AcquireFont(const FontSettings& settings) {
+  FontInstance& font = FindFont(settings);
+  ++font.users;
   return font;
 }
+
+void ReleaseFont(const FontInstance& font) {
+  static std::uint64_t clock = 0;
+  for (auto& f : Instances()) {
+    if (f.get() != &font || f->users == 0) continue;
+    if (--f->users == 0) {
+      f->left_at = ++clock;
+      TrimIdle();
+    }
+    return;
+  }
+}
+
+FontInstance& DefaultFont() {
+  static FontInstance& font = AcquireFont(FontSettings{0, 0, 0, false, false, false, {}});
+  return font;
+}
+
+std::size_t FontInstanceCount() { return Instances().size(); }
 
 }  // namespace win32::detail

@@ -14,12 +14,17 @@
 //              never produces a blended colour (nor, by accident, the key colour 0x000100).
 //   Characters Unicode code points (the "A" functions' bytes are Windows-1252, mapped to
 //              Unicode); a character the face lacks draws the face's missing-glyph box.
-//   Instances  fonts with equal settings share one instance (and one glyph cache); instances
-//              live until the process ends. Without any font file, an instance has the
-//              metrics of its cell height and draws nothing (every advance 0).
+//   Instances  fonts with equal settings share one instance (and one glyph cache). An
+//              instance lives while a font handle uses it; after its last handle is deleted
+//              it is kept among the kIdleFonts most recently left ones (so that a font made
+//              and deleted again and again is not read anew each time), and freed when it
+//              falls out of them. The default font lives as long as the process. Without any
+//              font file, an instance has the metrics of its cell height and draws nothing
+//              (every advance 0).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +38,7 @@ namespace win32::detail {
 
 inline constexpr std::int32_t kDefaultCellHeight = 16;
 inline constexpr std::int32_t kMaxFontPixels = 1024;
+inline constexpr std::size_t kIdleFonts = 8;
 
 struct FontSettings {
   std::int32_t height;
@@ -55,6 +61,11 @@ struct Glyph {
 };
 
 struct FontInstance {
+  FontInstance() = default;
+  ~FontInstance();  // closes the face
+  FontInstance(const FontInstance&) = delete;
+  FontInstance& operator=(const FontInstance&) = delete;
+
   FontSettings settings;  // settings.face views face_name
   std::string face_name;
   void* face = nullptr;  // FT_Face, or null without a font file
@@ -67,11 +78,18 @@ struct FontInstance {
 
   // The glyph of a code point, rasterised on first use.
   const Glyph& GlyphOf(char32_t code);
+
+  std::uint32_t users = 0;       // font handles (and the default font's own hold)
+  std::uint64_t left_at = 0;     // when the last user let go: the idle ones' order
 };
 
-// The shared instance for these settings (made on first request).
-FontInstance& FindFont(const FontSettings& settings);
-// The platform's default font: FindFont with height 0, width 0, normal weight, empty face.
+// The shared instance for these settings (made on first request), with one more user.
+FontInstance& AcquireFont(const FontSettings& settings);
+// One user fewer (for a font handle that is deleted).
+void ReleaseFont(const FontInstance& font);
+// The platform's default font: height 0, width 0, normal weight, empty face; never freed.
 FontInstance& DefaultFont();
+// Instances in memory, in use or idle.
+std::size_t FontInstanceCount();
 
 }  // namespace win32::detail

@@ -4,11 +4,36 @@
 
 #include "runtime/fp_traps.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GRAVITY_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define GRAVITY_LSAN 1
+#endif
+#endif
+#ifdef GRAVITY_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace win32::detail {
+namespace {
+
+// fontconfig's start-up (reading its configuration files, once per process) loses two small
+// blocks that nothing points to any more. LeakSanitizer is told to overlook what this one call
+// allocates, and only it: a leak of ours in the font code still shows. (A suppression by
+// function name would not do: the fast unwinder loses the frames inside fontconfig.)
+bool StartFontconfig() {
+#ifdef GRAVITY_LSAN
+  __lsan::ScopedDisabler fontconfig_start_up_leaks;
+#endif
+  return FcInit() == FcTrue;
+}
+
+}  // namespace
 
 bool MatchFontFile(const FontSettings& s, std::string& file, int& index) {
   rt::FpTrapsMasked masked;
-  static const bool initialised = FcInit() == FcTrue;
+  static const bool initialised = StartFontconfig();
   if (!initialised) return false;
   FcPattern* pattern = FcPatternCreate();
   if (pattern == nullptr) return false;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/win32/gdi.hpp"
+#include "platform/win32/font.hpp"
 #include "platform/win32/gdi_internal.hpp"
 #include "platform/win32/handles.hpp"
 
@@ -180,7 +181,10 @@ BOOL DeleteObject(HGDIOBJ object) {
   switch (o->kind) {
     case Kind::kPen:
     case Kind::kBrush:
+      Table().Destroy(object);
+      return TRUE;
     case Kind::kFont:
+      if (o->font.instance != nullptr) detail::ReleaseFont(*o->font.instance);
       Table().Destroy(object);
       return TRUE;
     case Kind::kBitmap:

@@ -3,7 +3,18 @@
 #include <cstring>
 #include <new>
 
+#include "runtime/errors.hpp"
+#include "runtime/fault.hpp"
+
 namespace win32::detail {
+
+// Reported at the drawing call that reached the table (this function's caller, with Table
+// inlined into it).
+__attribute__((noinline)) void DrawingFromAnotherThread() {
+  rt::ReportFault(rt::kAccessViolation, static_cast<const char*>(__builtin_return_address(0)) - 1,
+                  "a drawing call from a second thread: drawing objects belong to the thread "
+                  "that made the first of them");
+}
 
 HandleTable::HandleTable() {
   Object* o = nullptr;

@@ -11,7 +11,13 @@
 // chunks of 1024 allocated when the live objects outgrow the chunks so far, so making and
 // deleting pens and brushes allocates nothing. At most 65536 objects live at once (Win32's
 // own per-process GDI limit is 65536 too); beyond that creation fails with handle 0.
+//
+// The table has no lock: it belongs to the thread that first used it, as the windows belong
+// to the program's thread. A call from another thread is a run-time error (216) at that
+// call, after a line that says so, not a corrupted table found later somewhere else.
 #pragma once
+
+#include <pthread.h>
 
 #include <array>
 #include <cstdint>
@@ -104,6 +110,7 @@ class HandleTable {
   }
   HBITMAP EmptyBitmap() const { return empty_bitmap_; }
   std::uint32_t LiveCount() const { return live_; }
+  bool OnOwnerThread() const { return pthread_equal(owner_, pthread_self()) != 0; }
 
   static constexpr std::uint32_t kChunkSize = 1024;
   static constexpr std::uint32_t kChunks = 64;
@@ -128,11 +135,17 @@ class HandleTable {
   std::uint32_t live_ = 0;
   std::array<HANDLE, kStockCount> stock_{};
   HBITMAP empty_bitmap_ = 0;
+  pthread_t owner_ = pthread_self();
 };
 
-// The process's one table (built on first use, with the stock objects).
+// Ends the program: a drawing call came from a thread that does not own the table.
+[[noreturn]] void DrawingFromAnotherThread();
+
+// The process's one table (built on first use, with the stock objects), for its owner.
 inline HandleTable& Table() {
   static HandleTable table;
+  if (!table.OnOwnerThread()) [[unlikely]]
+    DrawingFromAnotherThread();
   return table;
 }
 

@@ -67,10 +67,9 @@ HFONT CreateFontA(std::int32_t height, std::int32_t width, std::int32_t /*escape
   const detail::FontSettings settings{
       height,          width,          weight, italic != 0, underline != 0, strike_out != 0,
       face_name != nullptr ? std::string_view(face_name) : std::string_view()};
-  FontInstance& font = detail::FindFont(settings);
   Object* o = nullptr;
   const HFONT h = Table().Create(Kind::kFont, &o);
-  if (h != 0) o->font = detail::FontData{&font};
+  if (h != 0) o->font = detail::FontData{&detail::AcquireFont(settings)};
   return h;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -186,7 +187,7 @@ void PrintTrace() {
 
 // Steps 1 and 2, on the one thread that reports: a fault inside the report ends the process
 // here, and another thread's fault while a report is under way waits for its end.
-void StartReport(int code, const void* address) {
+void StartReport(int code, const void* address, const char* why = nullptr) {
   fedisableexcept(FE_ALL_EXCEPT);
   const long self = ThreadId();
   long reporter = 0;
@@ -195,8 +196,14 @@ void StartReport(int code, const void* address) {
     for (;;) pause();  // the first report ends the process
   }
   reported_code.store(code);
-  WriteReportLine(code, address);
+  // Armed before the first write: a stalled stderr (a pipe nobody reads) must not hold the
+  // report, and with it the exit, for ever.
   ArmWatchdog(kReportSeconds);
+  WriteReportLine(code, address);
+  if (why != nullptr) {
+    WriteAll(why, std::strlen(why));
+    WriteAll("\n", 1);
+  }
   TakeTrace(address);
 }
 
@@ -217,8 +224,8 @@ void OnAccessViolation(int, siginfo_t*, void* context) {
 
 }  // namespace
 
-void ReportFault(int code, const void* address) {
-  StartReport(code, address);
+void ReportFault(int code, const void* address, const char* why) {
+  StartReport(code, address, why);
   FinishReport();
 }
 

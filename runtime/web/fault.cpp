@@ -24,7 +24,7 @@ namespace {
 std::atomic<bool> reporting{false};
 
 void PrintTrace() {
-  const int flags = EM_LOG_C_STACK | EM_LOG_JS_STACK | EM_LOG_NO_PATHS;
+  const int flags = EM_LOG_JS_STACK | EM_LOG_NO_PATHS;  // its wasm frames carry the names
   const int size = emscripten_get_callstack(flags, nullptr, 0);
   if (size <= 0) return;
   std::vector<char> trace(static_cast<std::size_t>(size));
@@ -34,12 +34,13 @@ void PrintTrace() {
 
 }  // namespace
 
-void ReportFault(int code, const void* address) {
+void ReportFault(int code, const void* address, const char* why) {
   if (reporting.exchange(true)) {
     for (;;) emscripten_sleep(1000);  // another thread's report ends the program
   }
   std::fprintf(stderr, "Runtime error %d at $%016" PRIXPTR "\n", code,
                reinterpret_cast<std::uintptr_t>(address));
+  if (why != nullptr) std::fprintf(stderr, "%s\n", why);
   PrintTrace();
   std::fflush(stderr);
   RunExitHooks();

@@ -50,8 +50,8 @@ TEST(CommandLine, HelpDescribesTheProgramOnStdoutAndExitsZero) {
     EXPECT_TRUE(StartsWith(run.out, "Usage: " + std::string(program.name) +
                                         " [--help | --version]\n\n"))
         << run.out;
-    for (const char* part : {"Keys:\n", "Ctrl+C", "Environment:\n", "SDL_VIDEODRIVER",
-                             "Options:\n", "--version"})
+    for (const char* part : {"Keys:\n", "Ctrl+C", "Environment:\n", "GRAVITY_SIMD",
+                             "GRAVITY_THREADS", "SDL_VIDEODRIVER", "Options:\n", "--version"})
       EXPECT_NE(run.out.find(part), std::string::npos) << part << " in\n" << run.out;
     EXPECT_EQ(run.out.find("GRAVITY_SEED") != std::string::npos, program.seeded) << run.out;
   }

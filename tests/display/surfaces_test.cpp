@@ -102,6 +102,28 @@ TEST_F(Surfaces, AlphaByteSetsTheSourceOpacity) {
   delete dst;
 }
 
+// A blended copy whose destination rectangle reaches past the destination surface: each
+// pixel on the surface comes out as it does on a surface large enough for the whole
+// rectangle, and a rectangle far larger than any memory (60000 x 60000) costs only what
+// is visible.
+TEST_F(Surfaces, BlendedCopyIsClippedToTheDestinationSurface) {
+  PBitmap src = CreateBMP(7, 5, BLACK);
+  for (s32 y = 0; y < 5; ++y)
+    for (s32 x = 0; x < 7; ++x) win32::SetPixel(src->DC, x, y, (x * 36u) | (y * 50u) << 8 | 0x400000u);
+  win32::SetPixel(src->DC, 2, 2, 0x000100);  // a key pixel
+  PBitmap small = CreateBMP(64, 48, NAVY);
+  PBitmap large = CreateBMP(300, 200, NAVY);
+  for (PBitmap b : {small, large}) {
+    Bar(b, 5, 5, 40, 30, ORANGE);
+    DrawBMP(src, b, 0, 0, 7, 5, 9, 4, 250, 170, 0x60000100u);  // stretched, alpha byte 0x60
+  }
+  for (s32 y = 0; y < 48; ++y)
+    for (s32 x = 0; x < 64; ++x) ASSERT_EQ(At(small, x, y), At(large, x, y)) << x << "," << y;
+  DrawBMP(src, small, 0, 0, 7, 5, 10, 10, 60000, 60000, 0x80000100u);
+  EXPECT_NE(At(small, 63, 47), At(large, 63, 47));  // drawn over, to the far corner
+  for (PBitmap b : {src, small, large}) ReleaseBMP(b);
+}
+
 TEST_F(Surfaces, KeyPixelOfTheBackBufferIsNeverCopiedWithTheDefaultKey) {
   PBitmap back = CreateBMP(640, 640, TRANSPARENT);  // as the back buffer is made
   Bar(back, 0, 0, 640, 640, WHITE);

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/win32/font.hpp"
 #include "platform/win32/gdi.hpp"
 
 namespace {
@@ -30,6 +33,19 @@ struct Surface {
   }
   COLORREF At(std::int32_t x, std::int32_t y) const { return GetPixel(dc, x, y); }
 };
+
+// The table belongs to the thread that used it first: a drawing call from another thread
+// stops the program at that call, saying why, before it can corrupt the table.
+TEST(Win32HandlesDeathTest, ADrawingCallFromASecondThreadIsARunTimeErrorThatSaysSo) {
+  EXPECT_EXIT(
+      {
+        Surface s(4, 4, 0);
+        std::thread([&s] { SetPixel(s.dc, 1, 1, 0xFFFFFF); }).join();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(216),
+      "^Runtime error 216 at \\$[0-9A-F]{16}\na drawing call from a second thread");
+}
 
 TEST(Win32Handles, DeletedHandleIsStaleAndCreatingReusesSlots) {
   const std::uint32_t before = ext::LiveObjectCount();
@@ -367,6 +383,37 @@ TEST(Win32Text, AbsurdFontSizesAreTakenAsTheLargestKept) {
     SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
   }
+}
+
+// Fonts made, drawn with and deleted one after another, each of another face or height:
+// memory stays flat (only the few idle instances are kept), while a font still in use keeps
+// its instance though a twin handle of it is deleted.
+TEST(Win32Text, FontInstancesLiveWhileAHandleUsesThem) {
+  Surface s(40, 20, 0);
+  const auto make = [](std::int32_t height, const std::string& face) {
+    return CreateFontA(height, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, face.c_str());
+  };
+  const HFONT kept = make(30, "DejaVu Sans");
+  DeleteObject(make(30, "DejaVu Sans"));  // the twin: the instance stays, kept uses it
+  SelectObject(s.dc, kept);
+  TEXTMETRICA before{};
+  ASSERT_EQ(GetTextMetricsA(s.dc, &before), TRUE);
+  const std::size_t start = detail::FontInstanceCount();
+  for (int i = 0; i < 300; ++i) {
+    const HFONT churn = make(20 + i % 50, i % 2 == 0 ? "DejaVu Sans" : "face " + std::to_string(i));
+    SelectObject(s.dc, churn);
+    TextOutA(s.dc, 0, 0, "Wg", 2);
+    SelectObject(s.dc, kept);
+    DeleteObject(churn);
+    ASSERT_LE(detail::FontInstanceCount(), start + detail::kIdleFonts) << "font " << i;
+  }
+  TEXTMETRICA after{};
+  ASSERT_EQ(GetTextMetricsA(s.dc, &after), TRUE);
+  EXPECT_EQ(after.tmHeight, before.tmHeight);
+  EXPECT_EQ(after.tmAveCharWidth, before.tmAveCharWidth);
+  EXPECT_EQ(TextOutA(s.dc, 0, 0, "W", 1), TRUE);
+  SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(kept);
 }
 
 TEST(Win32Text, OpaqueModeFillsTheCellAndTransparentModeDoesNot) {

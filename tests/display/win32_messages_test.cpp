@@ -74,6 +74,50 @@ TEST(CrossThreadInbox, PostedAndSentMessagesWaitForTheOwner) {
   EXPECT_EQ(inbox.Send(MSG{5, WM_USER, 3, 4, 0, {0, 0}}), 0);  // gone: no wait
 }
 
+// Posts that nobody takes stop at the cap instead of growing without end; taking them
+// makes room again.
+TEST(CrossThreadInbox, PostsBeyondTheCapFailUntilTheOwnerTakesThem) {
+  CrossThreadInbox inbox;
+  inbox.ClaimOwnership();
+  inbox.WindowCreated(5);
+  std::size_t accepted = 0;
+  std::thread([&] {
+    for (std::size_t i = 0; i < CrossThreadInbox::kMaxPosted + 50; ++i)
+      accepted += inbox.Post(MSG{5, WM_USER, 0, 0, 0, {0, 0}}) ? 1 : 0;
+  }).join();
+  EXPECT_EQ(accepted, CrossThreadInbox::kMaxPosted);
+  std::size_t delivered = 0;
+  inbox.Deliver([](const MSG&) { return LRESULT{0}; }, [&](const MSG&) { ++delivered; });
+  EXPECT_EQ(delivered, CrossThreadInbox::kMaxPosted);
+  bool posted_again = false;
+  std::thread([&] { posted_again = inbox.Post(MSG{5, WM_USER, 0, 0, 0, {0, 0}}); }).join();
+  EXPECT_TRUE(posted_again);
+}
+
+// A sender waiting for a window that goes, or for a program that ends, is let go with 0;
+// neither the sender nor the end of the inbox waits for ever.
+TEST(CrossThreadInbox, WaitingSendersAreReleasedWhenTheWindowGoesOrTheProgramEnds) {
+  for (const bool program_ends : {false, true}) {
+    SCOPED_TRACE(program_ends ? "program ends" : "window destroyed");
+    CrossThreadInbox inbox;
+    inbox.ClaimOwnership();
+    inbox.WindowCreated(5);
+    LRESULT result = -1;
+    std::thread sender([&] { result = inbox.Send(MSG{5, WM_USER, 3, 4, 0, {0, 0}}); });
+    while (!inbox.HasMail()) std::this_thread::yield();
+    if (program_ends) {
+      inbox.Close();
+    } else {
+      inbox.WindowDestroyed(5);
+    }
+    sender.join();
+    EXPECT_EQ(result, 0);
+    bool posted = true;
+    std::thread([&] { posted = inbox.Post(MSG{5, WM_USER, 0, 0, 0, {0, 0}}); }).join();
+    EXPECT_FALSE(posted);
+  }
+}
+
 TEST(Keyboard, VirtualKeysScanCodesAndLParams) {
   // SDL scancodes are the USB HID usage numbers; keycodes are what the layout gives.
   struct Case {

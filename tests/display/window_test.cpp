@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -375,6 +376,31 @@ TEST_F(WindowTest, AWindowNameGivenToCreateWindowExAIsWindows1252) {
   // 0x81 has no character in the code page.
   EXPECT_TRUE(screen_->FindWindowByTitle("Grüße € \uFFFD", 5s).has_value());
   EXPECT_EQ(win32::DestroyWindow(named), win32::TRUE);
+}
+
+// The program returns from main (exit) while another thread waits in SendMessageA for its
+// window: the waiting sender is let go and the process ends, with no hang at the end. A
+// guard thread ends a process that would hang with 99 instead.
+[[noreturn]] void ExitWhileAThreadWaitsToSend() {
+  std::thread([] {
+    std::this_thread::sleep_for(20s);
+    std::_Exit(99);
+  }).detach();
+  CreateWin(100, 100, BLACK);
+  const win32::HWND hwnd = _HW;
+  std::atomic<bool> sending{false};
+  std::thread([&sending, hwnd] {
+    sending = true;
+    win32::SendMessageA(hwnd, 1024, 1, 2);  // nobody looks for messages any more
+  }).detach();
+  while (!sending) std::this_thread::yield();
+  std::this_thread::sleep_for(100ms);
+  std::exit(0);
+}
+
+TEST(WindowDeathTest, ProgramEndsWhileAThreadWaitsInSendMessage) {
+  testing_support::TestDisplay();
+  EXPECT_EXIT(ExitWhileAThreadWaitsToSend(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(WindowDeathTest, NoDisplayEndsTheProgramWithAMessageAndExitCode1) {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graph/palette.hpp"
+#include "tests/display_loss/programs.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/weston.hpp"
 #include "tests/support/x_screen.hpp"
@@ -20,26 +20,14 @@ using namespace std::chrono_literals;
 using testing_support::ChildProcess;
 using testing_support::WaitUntil;
 
-constexpr const char* kLost = "Error: the display connection was lost\n";
-constexpr int kRuns = 10;
+using display_faults::EndsWith;
+using display_faults::kLost;
+using display_faults::Program;
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+const int kRuns = testing_support::RepeatedRuns(10);
 
-struct Program {
-  const char* name;
-  const char* binary;
-  std::uint32_t colour;  // one it draws soon after it starts
-  std::size_t pixels;    // how many of it show once it draws (more than weston's clock adds)
-};
-
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
-
-const auto kPrograms = ::testing::Values(
-    Program{"tribody", TRIBODY_BINARY, graph::kVgaPalette[2], 100},
-    Program{"driftfield", DRIFTFIELD_BINARY, graph::kVgaPalette[12], 50},
-    Program{"swarmfall", SWARMFALL_BINARY, testing_support::Rgb(255, 255, 255), 300});
+const auto kPrograms = ::testing::Values(display_faults::kTribody, display_faults::kDriftfield,
+                                         display_faults::kSwarmfall);
 
 std::string NameOf(const ::testing::TestParamInfo<Program>& info) { return info.param.name; }
 

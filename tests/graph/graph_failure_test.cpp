@@ -41,6 +41,7 @@ TEST(NotInGraphicsMode, NoDisplayMeansNoWindow) {
       ::testing::ExitedWithCode(1), kNotInGraphicsMode);
 }
 
+// The cause comes first, on a line of its own.
 TEST(NotInGraphicsMode, AnOffscreenDriverIsNoDisplay) {
   testing_support::TestDisplay();
   EXPECT_EXIT(
@@ -48,7 +49,10 @@ TEST(NotInGraphicsMode, AnOffscreenDriverIsNoDisplay) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         InitAndPlot(graph::kDetect, 0, graph::kGrNotDetected);
       },
-      ::testing::ExitedWithCode(1), kNotInGraphicsMode);
+      ::testing::ExitedWithCode(1),
+      "^Error: the display cannot be used: SDL chose its 'offscreen' video driver, which shows "
+      "no window\nError: Not in graphics mode \\(use InitGraph and test GraphResult "
+      "afterwards\\)\n$");
 }
 
 TEST(NotInGraphicsMode, ScreenTooSmallFor800x600) {

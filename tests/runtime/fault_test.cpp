@@ -1,11 +1,13 @@
 // Every run-time error path ends the process with the error number as exit code, the report
 // line "Runtime error N at $ADDRESS" first on stderr, and a stack trace that names the
 // function that failed.
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cfenv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
@@ -175,6 +177,30 @@ TEST(FaultReport, EndsWithTheLineAndTheCodeWhileAnotherThreadHoldsALock) {
         WriteToAProtectedPage();
       },
       ::testing::ExitedWithCode(216), "^Runtime error 216 at \\$[0-9A-F]{16}\n");
+}
+
+// stderr is a pipe that is full and never read: the report line itself blocks, and the
+// watchdog, armed before it, still ends the process with the error's code. A guard thread
+// ends a report that would hang for ever with 99 instead.
+TEST(FaultReport, EndsWithTheCodeWhenStderrIsAStalledPipe) {
+  EXPECT_EXIT(
+      {
+        std::thread([] {
+          std::this_thread::sleep_for(std::chrono::seconds(3 * rt::kReportSeconds));
+          std::_Exit(99);
+        }).detach();
+        int ends[2];
+        if (pipe2(ends, O_NONBLOCK) != 0) std::_Exit(98);
+        static const char kBlock[4096] = {};
+        for (std::size_t size = sizeof kBlock; size > 0; size /= 2)
+          while (write(ends[1], kBlock, size) > 0) {
+          }
+        fcntl(ends[1], F_SETFL, 0);  // blocking again, so the next write waits for a reader
+        dup2(ends[1], STDERR_FILENO);
+        rt::StartProgram();
+        NarrowOutOfRange();
+      },
+      ::testing::ExitedWithCode(201), "");
 }
 
 // A fault inside an exit hook ends the report at once, with the first error's code.

@@ -127,6 +127,11 @@ bool ChildProcess::MainThreadSleeping() const {
          content[close_paren + 2] == 'S';
 }
 
+int RepeatedRuns(int usual) {
+  const char* runs = std::getenv("GRAVITY_TEST_RUNS");
+  return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : usual;
+}
+
 void StopProcess(pid_t pid, std::chrono::milliseconds grace) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);

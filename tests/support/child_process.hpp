@@ -52,6 +52,10 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
+// How many times to repeat a run that catches a race only now and then: `usual`, or
+// GRAVITY_TEST_RUNS where each run is slow (the thread-sanitizer stage sets it).
+int RepeatedRuns(int usual);
+
 // Asks a server the test started (Xvfb, weston, a window manager) to end with SIGTERM and
 // reaps it; one that is still there after `grace` is killed, so a stop never hangs a test.
 void StopProcess(pid_t pid, std::chrono::milliseconds grace = std::chrono::seconds(5));

@@ -78,6 +78,13 @@ ChildProcess::Environment Weston::ClientEnvironment() const {
 
 void Weston::ClickToFocus(int x, int y) {
   XScreen screen(x_display_);
+  // weston's X11 back-end takes the pointer as its own only when the pointer enters its
+  // window: a pointer that starts inside (as Xvfb's does, at the screen's centre) must leave
+  // first, or the click below is lost.
+  const XScreen::Geometry root = screen.RootGeometry();
+  screen.MovePointer(root.width - 1, root.height - 1);
+  screen.Sync();
+  std::this_thread::sleep_for(100ms);
   screen.MovePointer(x, y);
   screen.Sync();
   Display* dpy = screen.display();
@@ -98,6 +105,10 @@ void Weston::ClickToFocus(int x, int y) {
 
 void Weston::Kill() {
   KillProcess(weston_);
+}
+
+void Weston::Freeze() {
+  if (weston_ > 0) kill(weston_, SIGSTOP);
 }
 
 Weston::~Weston() {

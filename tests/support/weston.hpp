@@ -37,6 +37,8 @@ class Weston {
 
   // Kills the compositor at once (SIGKILL), as a crash would, and waits until it is gone.
   void Kill();
+  // Stops the compositor (SIGSTOP): clients still connect, but get no answer.
+  void Freeze();
 
  private:
   std::string x_display_;

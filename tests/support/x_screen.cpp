@@ -174,6 +174,11 @@ void XScreen::RequestClose(Window window) {
   XFlush(dpy_);
 }
 
+void XScreen::Destroy(Window window) {
+  XDestroyWindow(dpy_, window);
+  XSync(dpy_, False);
+}
+
 void XScreen::Move(Window window, int x, int y) {
   XMoveWindow(dpy_, window, x, y);
   XSync(dpy_, False);

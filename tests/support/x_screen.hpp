@@ -69,6 +69,7 @@ class XScreen {
   Geometry RootGeometry();
   void Resize(XWindow window, int width, int height);
   void RequestClose(XWindow window);  // WM_DELETE_WINDOW, as a window manager sends it
+  void Destroy(XWindow window);  // as another client may (xdotool windowclose does)
   void Move(XWindow window, int x, int y);  // the client window, in root coordinates
   void Iconify(XWindow window);  // asks the window manager to minimise it
   void Restore(XWindow window);  // maps it again: a window manager restores it

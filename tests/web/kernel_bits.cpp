@@ -11,7 +11,10 @@
 
 #include "driftfield/pair_forces.hpp"
 #include "driftfield/step.hpp"
+#include "orrery/simulation.hpp"
+#include "orrery/sub_step_kernels.hpp"
 #include "platform/random/random.hpp"
+#include "runtime/program.hpp"
 #include "swarmfall/simulation.hpp"
 #include "tribody/run_kernels.hpp"
 #include "tribody/simulation.hpp"
@@ -97,9 +100,25 @@ void DriftfieldForm(const std::string& name, PassOne&& pass_one) {
   Report("driftfield", name, state, pixels);
 }
 
+// orrery: 20 frames of sub-steps from the program's start (no pixels: its kernel only moves).
+void OrreryForm(const std::string& name, orrery::SubStepKernel* sub_steps) {
+  orrery::OBJA = {};
+  orrery::SetBodies();
+  for (int frame = 0; frame < 20; ++frame) sub_steps(static_cast<std::int32_t>(orrery::STEP));
+  Hash state;
+  for (int i = -1; i <= 4; ++i) {
+    for (const orrery::Vector& v : {orrery::OBJA[i].P, orrery::OBJA[i].V, orrery::OBJA[i].A}) {
+      for (double value : {v.X, v.Y, v.Z}) state.AddValue(value);
+    }
+  }
+  for (double value : {orrery::D.X, orrery::D.Y, orrery::D.Z}) state.AddValue(value);
+  Report("orrery", name, state, Hash());
+}
+
 }  // namespace
 
 int main() {
+  rt::StartProgram();  // as the programs start: traps on, so no form may raise a flag
   TribodyForm("plain", tribody::RunPlain);
   for (const auto& form : tribody::SupportedRunForms()) TribodyForm(form.name, form.function);
 
@@ -115,5 +134,8 @@ int main() {
                      driftfield::KernelPassOne(form, threads));
     }
   }
+
+  OrreryForm("plain", orrery::SubStepsPlain);
+  for (const auto& form : orrery::SupportedSubStepForms()) OrreryForm(form.name, form.function);
   return 0;
 }

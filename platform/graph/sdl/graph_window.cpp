@@ -13,6 +13,7 @@
 #include "graph/graph.hpp"
 #include "platform/sdl_video/display_loss.hpp"
 #include "platform/sdl_video/sdl_video.hpp"
+#include "platform/sdl_video/startup_watch.hpp"
 #include "runtime/fp_traps.hpp"
 
 namespace graph {
@@ -95,6 +96,7 @@ std::int16_t WindowService::Show(WindowMode mode) {
                                              : SDL_Point{usable.w, usable.h};
   const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
                        (maximised && !compositor_sizes ? SDL_WINDOW_MAXIMIZED : 0);
+  sdl_video::StartupWatch watch;  // until the window shows its first frame
   window_ = SDL_CreateWindow(TakeTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              first.x, first.y, flags);
   if (window_ == nullptr) {
@@ -139,7 +141,9 @@ SDL_Point WindowService::MaximiseForCompositor() {
 }
 
 void WindowService::Handle(const SDL_Event& event) {
-  if (event.type == SDL_QUIT) {
+  if (sdl_video::DestroyedFromOutside(event, window_)) {
+    Destroy();  // as if closed; SDL's requests on the gone window fail harmlessly
+  } else if (event.type == SDL_QUIT) {
     sdl_video::EndIfDisplayLost();
     Destroy();
   } else if (event.type == SDL_WINDOWEVENT) {

@@ -59,6 +59,9 @@ void SdlWindowSystem::Translate(const SDL_Event& e, const SDL_Event* next) {
       // display connection breaks, which ends the program.
       sdl_video::EndIfDisplayLost();
       break;
+    case SDL_SYSWMEVENT:
+      OnWindowSystemEvent(e);
+      break;
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
       Sdl([&] { SDL_free(e.drop.file); });  // accepted, and ignored
@@ -105,6 +108,18 @@ void SdlWindowSystem::OnWindowEvent(const SDL_WindowEvent& e) {
       break;
     default:
       break;
+  }
+}
+
+// A window that another client destroyed is destroyed here too, as a closed window is
+// (its procedure cannot keep a window that is gone).
+void SdlWindowSystem::OnWindowSystemEvent(const SDL_Event& e) {
+  for (const auto& w : windows_) {
+    SDL_Window* sdl = static_cast<const SdlWindow&>(*w).sdl;
+    if (Sdl([&] { return sdl_video::DestroyedFromOutside(e, sdl); })) {
+      DestroyWindow(w->hwnd);
+      return;
+    }
   }
 }
 

@@ -66,6 +66,7 @@ class SdlWindowSystem final : public WindowSystem {
   enum class Video { kUnknown, kUp, kNone };
   void Translate(const SDL_Event& event, const SDL_Event* next);
   void OnWindowEvent(const SDL_WindowEvent& event);
+  void OnWindowSystemEvent(const SDL_Event& event);
   void OnKey(const SDL_KeyboardEvent& event);
   void OnText(const SDL_TextInputEvent& event);
   void OnMotion(const SDL_MouseMotionEvent& event);

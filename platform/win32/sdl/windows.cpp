@@ -5,13 +5,20 @@
 
 #include "platform/sdl_video/display_loss.hpp"
 #include "platform/sdl_video/sdl_video.hpp"
+#include "platform/sdl_video/startup_watch.hpp"
 #include "platform/win32/sdl/sdl_window_system.hpp"
 
 namespace win32 {
 namespace detail {
 
+// Never destroyed: a thread still waiting in SendMessageA when the program ends would hold
+// up the destruction of the inbox for ever. At the end the inbox lets every waiting sender
+// go instead.
 SdlWindowSystem& SdlWindowSystem::Get() {
-  static SdlWindowSystem system;
+  static SdlWindowSystem& system = *new SdlWindowSystem;
+  static const struct ReleaseSendersAtExit {
+    ~ReleaseSendersAtExit() { system.inbox.Close(); }
+  } release_senders_at_exit;
   return system;
 }
 
@@ -52,7 +59,10 @@ std::unique_ptr<Window> SdlWindowSystem::NewWindow(const char* title, std::int32
   const Uint32 flags = SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
   // Placed at the outer corner: a window manager puts its frame there (north-west
   // gravity) and the client area inside it, where the frame model expects it.
-  SDL_Window* sdl = Sdl([&] { return SDL_CreateWindow(title, x, y, width, height, flags); });
+  SDL_Window* sdl = Sdl([&] {
+    sdl_video::StartupWatch watch;
+    return SDL_CreateWindow(title, x, y, width, height, flags);
+  });
   if (sdl == nullptr) {
     why = Sdl([] { return SdlError("the window system refused the window"); });
     return nullptr;
@@ -66,8 +76,13 @@ std::unique_ptr<Window> SdlWindowSystem::NewWindow(const char* title, std::int32
 
 bool SdlWindowSystem::ShowWindow(Window& window, std::string& why) {
   SDL_Window* sdl = static_cast<SdlWindow&>(window).sdl;
-  Sdl([&] { SDL_ShowWindow(sdl); });  // returns once the window is mapped
-  if (Sdl([&] { return SDL_GetWindowSurface(sdl); }) != nullptr) return true;
+  // SDL_ShowWindow returns once the window is mapped.
+  const SDL_Surface* surface = Sdl([&] {
+    sdl_video::StartupWatch watch;
+    SDL_ShowWindow(sdl);
+    return SDL_GetWindowSurface(sdl);
+  });
+  if (surface != nullptr) return true;
   why = Sdl([] { return SdlError("the window has no surface to draw into"); });
   return false;
 }

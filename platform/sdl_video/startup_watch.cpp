@@ -1,0 +1,76 @@
+#include "platform/sdl_video/startup_watch.hpp"
+
+#include <SDL.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+
+#include "platform/sdl_video/display_loss.hpp"
+
+namespace sdl_video {
+namespace {
+
+std::string_view Env(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The socket of the compositor SDL talks to, or will try: empty when that is an X server.
+std::string CompositorSocket() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = current != nullptr ? current : Env("SDL_VIDEODRIVER");
+  const bool wayland =
+      driver == "wayland" || (driver.empty() && Env("DISPLAY").empty() && !Env("WAYLAND_DISPLAY").empty());
+  if (!wayland) return {};
+  const std::string_view name = Env("WAYLAND_DISPLAY").empty() ? "wayland-0" : Env("WAYLAND_DISPLAY");
+  if (name.front() == '/') return std::string(name);
+  if (Env("XDG_RUNTIME_DIR").empty()) return {};
+  return std::string(Env("XDG_RUNTIME_DIR")) + "/" + std::string(name);
+}
+
+}  // namespace
+
+bool CompositorGone(const std::string& socket_path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (socket_path.empty() || socket_path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, socket_path.data(), socket_path.size());
+  // Non-blocking: a compositor that is only slow to accept counts as there.
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const int result = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  const int error = errno;
+  close(fd);
+  return result != 0 && (error == ECONNREFUSED || error == ENOENT);
+}
+
+StartupWatch::StartupWatch() : compositor_socket_(CompositorSocket()) {
+  thread_ = std::thread([this] { Watch(); });
+}
+
+StartupWatch::~StartupWatch() {
+  {
+    std::lock_guard lock(lock_);
+    done_ = true;
+  }
+  done_changed_.notify_all();
+  thread_.join();
+  if (CompositorGone(compositor_socket_)) EndOnDisplayLoss();
+}
+
+void StartupWatch::Watch() {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+  std::unique_lock lock(lock_);
+  while (!done_changed_.wait_for(lock, std::chrono::milliseconds(kProbeMs), [&] { return done_; })) {
+    if (CompositorGone(compositor_socket_) || std::chrono::steady_clock::now() > deadline)
+      EndOnDisplayLoss();
+  }
+}
+
+}  // namespace sdl_video

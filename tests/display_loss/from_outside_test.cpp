@@ -1,0 +1,159 @@
+// What other programs do to a program's window and display: another client destroys the
+// window or asks it to close (each kind of window, again and again); the compositor dies
+// while the program is still starting; the video driver SDL is told to use cannot show a
+// window. None of it may hang a program or end it with an X error.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/display_loss/programs.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/weston.hpp"
+#include "tests/support/x_screen.hpp"
+#include "tests/support/xserver.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+using testing_support::WaitUntil;
+using testing_support::XScreen;
+using testing_support::XWindow;
+
+using display_faults::EndsWith;
+using display_faults::kLost;
+using display_faults::Program;
+
+const Program kPrograms[] = {display_faults::kTribody, display_faults::kDriftfield,
+                             display_faults::kSwarmfall, display_faults::kOrrery};
+
+enum class Ending { kCloseRequest, kDestroy };
+
+struct GoneCase {
+  Program program;
+  Ending ending;
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) {
+  *os << c.program.name << (c.ending == Ending::kDestroy ? " destroyed" : " closed");
+}
+
+class WindowEndedFromOutside : public ::testing::TestWithParam<GoneCase> {};
+
+// A closed window ends none of the programs: each goes on without it, silently, however
+// the window went (a window destroyed by another client makes SDL's next requests on it
+// fail, and a wake-up SDL sends to it may arrive after it has gone).
+TEST_P(WindowEndedFromOutside, IsAClosedWindowAndTheProgramGoesOn) {
+  const GoneCase& c = GetParam();
+  const int runs = testing_support::RepeatedRuns(3);
+  for (int run = 0; run < runs; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    testing_support::XServer server;
+    XScreen screen(server.display());
+    ChildProcess program(c.program.binary, server.display());
+    const std::optional<XWindow> window = screen.FindWindowByPid(program.pid(), 20s);
+    ASSERT_TRUE(window.has_value()) << program.Stderr();
+    ASSERT_TRUE(WaitUntil([&] { return screen.Capture(*window).Count(c.program.colour) > 0; }, 20s));
+    if (c.ending == Ending::kDestroy) {
+      screen.Destroy(*window);
+    } else {
+      screen.RequestClose(*window);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !screen.WindowExists(*window); }, 5s));
+    std::this_thread::sleep_for(300ms);  // what SDL still does with the window has failed by now
+    EXPECT_TRUE(program.Running()) << program.Stderr();
+    EXPECT_EQ(program.Stderr(), "");
+  }
+}
+
+std::vector<GoneCase> GoneCases() {
+  std::vector<GoneCase> cases;
+  for (const Program& p : kPrograms)
+    for (const Ending e : {Ending::kCloseRequest, Ending::kDestroy}) cases.push_back({p, e});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfWindow, WindowEndedFromOutside, ::testing::ValuesIn(GoneCases()),
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.program.name) +
+                                  (param_info.param.ending == Ending::kDestroy ? "_destroyed" : "_closed");
+                         });
+
+class CompositorKilledWhileStarting : public ::testing::TestWithParam<Program> {};
+
+// The compositor stops answering while the program connects and makes its window, then
+// dies: the program ends with the lost-display line and exit code 1 (SDL alone would wait
+// for it for ever, spinning).
+TEST_P(CompositorKilledWhileStarting, EndsTheProgramWithExitCodeOneAndTheLine) {
+  testing_support::XServer server;
+  testing_support::Weston weston(server.display());
+  weston.Freeze();
+  ChildProcess program(GetParam().binary, weston.ClientEnvironment());
+  std::this_thread::sleep_for(1s);  // long enough to connect and wait for an answer
+  ASSERT_TRUE(program.Running()) << program.Stderr();
+  weston.Kill();
+  EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+  EXPECT_TRUE(EndsWith(program.Stderr(), kLost)) << program.Stderr();
+}
+
+// Killed at some moment of the start: whether the program had connected yet or not, it
+// ends with exit code 1 and does not hang.
+TEST_P(CompositorKilledWhileStarting, EndsTheProgramWhateverTheMoment) {
+  for (const auto delay : {30ms, 80ms}) {
+    SCOPED_TRACE(std::to_string(delay.count()) + " ms");
+    testing_support::XServer server;
+    testing_support::Weston weston(server.display());
+    ChildProcess program(GetParam().binary, weston.ClientEnvironment());
+    std::this_thread::sleep_for(delay);
+    weston.Kill();
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << program.Stderr();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, CompositorKilledWhileStarting, ::testing::ValuesIn(kPrograms),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+struct DriverCase {
+  Program program;
+  const char* driver;
+  const char* cause;    // what the first line says, after "cannot be used: "
+  const char* message;  // the program's own report
+};
+
+void PrintTo(const DriverCase& c, std::ostream* os) { *os << c.program.name << " " << c.driver; }
+
+class UnusableVideoDriver : public ::testing::TestWithParam<DriverCase> {};
+
+// A display is there, but the driver SDL is told to use cannot show it a window: the cause
+// comes first, on a line of its own, then the program's usual report.
+TEST_P(UnusableVideoDriver, IsNamedBeforeTheProgramsReport) {
+  const DriverCase& c = GetParam();
+  ChildProcess program(c.program.binary, ChildProcess::Environment{
+                                             {"DISPLAY", testing_support::TestDisplay()},
+                                             {"WAYLAND_DISPLAY", std::nullopt},
+                                             {"SDL_VIDEODRIVER", std::string(c.driver)}});
+  program.CloseStdin();
+  EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+  EXPECT_EQ(program.Stderr(), std::string("Error: the display cannot be used: ") + c.cause +
+                                  "\n" + c.message + "\n");
+}
+
+constexpr const char* kNoGraphics =
+    "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)";
+constexpr const char* kNoWindow = "Error: cannot open the window: no usable X11 or Wayland display";
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphAndDisplayPrograms, UnusableVideoDriver,
+    ::testing::Values(
+        DriverCase{display_faults::kTribody, "bogus", "bogus not available", kNoGraphics},
+        DriverCase{display_faults::kTribody, "dummy",
+                   "SDL chose its 'dummy' video driver, which shows no window", kNoGraphics},
+        DriverCase{display_faults::kSwarmfall, "bogus", "bogus not available", kNoWindow},
+        DriverCase{display_faults::kSwarmfall, "offscreen",
+                   "SDL chose its 'offscreen' video driver, which shows no window", kNoWindow}),
+    [](const auto& param_info) { return std::string(param_info.param.program.name) + "_" + param_info.param.driver; });
+
+}  // namespace
