@@ -2,16 +2,22 @@
 # Both first install what they need and is missing (scripts/install-deps): `run` only what
 # building and running a program takes, `test` the test tools too.
 # `make test` runs the plain suite, then the sanitizer and fuzzing stages of
-# scripts/test-sanitizers; `make test-plain` runs the plain suite alone.
-PROGRAM ?= swarmfall
-BUILD   ?= build
-JOBS    ?= $(shell nproc)
+# scripts/test-sanitizers; `make test-plain` runs the plain suite alone (the browser tests
+# included, against the browser build that it makes first).
+# `make web` builds the programs for the browser into $(WEB_BUILD)/bin, a whole site that
+# `make serve` serves on http://127.0.0.1:8765/.
+PROGRAM   ?= swarmfall
+BUILD     ?= build
+WEB_BUILD ?= build-web
+JOBS      ?= $(shell nproc)
+# What em++ needs from Node's modules when node is newer than Emscripten knows.
+WEB_ENV   := NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 
 # The programs: every gravity_add_program(<name> ...) in the tree's CMakeLists.txt files.
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
               xargs sed -n 's/^ *gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
-.PHONY: run build test test-plain bench clean
+.PHONY: run build web serve test test-plain bench bench-web clean
 
 # Builds only the program and what it links. A build directory made here leaves the tests
 # and benchmarks out until `make test` or `make bench` turns them on.
@@ -27,17 +33,34 @@ run:
 # Everything: libraries, programs, tests and benchmarks.
 build:
 	@scripts/install-deps test
-	@cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON \
+	  -DGRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The browser build: FreeType for WebAssembly first (once), then every program.
+web:
+	@scripts/install-deps web
+	@$(WEB_ENV) scripts/build-freetype-web $(WEB_BUILD)/freetype
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DGRAVITY_FREETYPE_PREFIX=$(CURDIR)/$(WEB_BUILD)/freetype >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve: web
+	@node scripts/serve-web.mjs $(WEB_BUILD)/bin
 
 test: test-plain
 	JOBS=$(JOBS) scripts/test-sanitizers
 
-test-plain: build
+test-plain: build web
 	scripts/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	scripts/with-xvfb scripts/run-benchmarks $(BUILD)
 
+# The browser build against the Linux build, in headless Chromium (bench/web/web_bench.mjs).
+bench-web: build web
+	GRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) GRAVITY_NATIVE_BIN=$(CURDIR)/$(BUILD)/bin \
+	  GRAVITY_XSHOT=$(CURDIR)/$(BUILD)/bin/xshot node bench/web/web_bench.mjs
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) $(WEB_BUILD) build-asan build-tsan build-fuzz

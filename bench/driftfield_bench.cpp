@@ -1,7 +1,7 @@
 // driftfield's step, GoNext with its 1,764 pixel calls into an open Graph window: pass 1 as
-// the plain pair loop against the SIMD kernels on one thread and on two (the widest on two is
-// what the program runs on a machine with two processors). Every iteration runs the same
-// steps from the same seeded field. Run under an X server (make bench).
+// the plain pair loop against the SIMD kernels on one thread and on two (which of them the
+// program runs is planned at start: kernel_plans_bench prints it). Every iteration runs the
+// same steps from the same seeded field. Run under an X server (make bench).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

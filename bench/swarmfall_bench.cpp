@@ -31,13 +31,13 @@ void BM_SwarmSubStepInLanes(benchmark::State& state) {
 }
 BENCHMARK(BM_SwarmSubStepInLanes)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// What the program runs: the widest lanes the CPU has.
+// What the program runs: the form planned at the first sub-step.
 void BM_SwarmSubStep(benchmark::State& state) {
   swarmfall::InitPl(1);
   for (auto _ : state) swarmfall::SubStep();
   benchmark::DoNotOptimize(swarmfall::PL[0].P.X);
   state.SetItemsProcessed(state.iterations() * swarmfall::MAXP * (swarmfall::MAXP - 1));
-  state.SetLabel(swarmfall::SupportedPullForms().front().name);
+  state.SetLabel(swarmfall::PullChoice({}).form->name);  // planned already: no columns needed
 }
 BENCHMARK(BM_SwarmSubStep)->Unit(benchmark::kMicrosecond);
 

@@ -29,12 +29,12 @@ void Steps(benchmark::State& state, tribody::PixelSink* put) {
 }
 
 void BM_TribodyStepsWithoutPlotting(benchmark::State& state) { Steps(state, nullptr); }
-BENCHMARK(BM_TribodyStepsWithoutPlotting)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TribodyStepsWithoutPlotting)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_TribodyStepsPlotted(benchmark::State& state) {
   if (!WindowOpen()) return state.SkipWithError("no graphics window (run under an X server)");
   Steps(state, graph::PutPixel);
 }
-BENCHMARK(BM_TribodyStepsPlotted)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TribodyStepsPlotted)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -31,6 +31,38 @@ macro(gravity_require_package name need)
 endmacro()
 
 macro(gravity_find_library_dependencies)
+  if(EMSCRIPTEN)
+    gravity_find_web_dependencies()
+  else()
+    gravity_find_linux_dependencies()
+  endif()
+endmacro()
+
+# The browser build: FreeType built for WebAssembly from Debian's source package
+# (scripts/build-freetype-web), and the DejaVu Sans files the programs embed.
+macro(gravity_find_web_dependencies)
+  set(GRAVITY_FREETYPE_PREFIX "${PROJECT_BINARY_DIR}/freetype" CACHE PATH
+      "FreeType built for WebAssembly (scripts/build-freetype-web)")
+  find_library(GRAVITY_FREETYPE_LIBRARY freetype PATHS ${GRAVITY_FREETYPE_PREFIX}/lib
+               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  find_path(GRAVITY_FREETYPE_INCLUDE_DIR ft2build.h PATHS ${GRAVITY_FREETYPE_PREFIX}/include/freetype2
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT GRAVITY_FREETYPE_LIBRARY OR NOT GRAVITY_FREETYPE_INCLUDE_DIR)
+    message(FATAL_ERROR "FreeType for WebAssembly not found under ${GRAVITY_FREETYPE_PREFIX}: "
+                        "run scripts/build-freetype-web (make web does).")
+  endif()
+  add_library(PkgConfig::FREETYPE INTERFACE IMPORTED)
+  target_include_directories(PkgConfig::FREETYPE INTERFACE ${GRAVITY_FREETYPE_INCLUDE_DIR})
+  target_link_libraries(PkgConfig::FREETYPE INTERFACE ${GRAVITY_FREETYPE_LIBRARY})
+  find_path(GRAVITY_DEJAVU_DIR DejaVuSans.ttf
+            PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT GRAVITY_DEJAVU_DIR)
+    gravity_missing_dependency(font:DejaVu_Sans)
+  endif()
+  find_package(Threads REQUIRED)
+endmacro()
+
+macro(gravity_find_linux_dependencies)
   gravity_require_package(PkgConfig cmd:pkg-config)
   gravity_require_module(SDL2 sdl2)
   gravity_require_module(FREETYPE freetype2)

@@ -5,8 +5,10 @@
 # may go into a shared library: position-independent, and calls within the library bind
 # to the library's own functions, so they can be inlined.
 function(gravity_library_flags target)
-  target_compile_options(${target} PRIVATE
-    -fno-fast-math -ffp-contract=off -fno-math-errno -fno-semantic-interposition)
+  target_compile_options(${target} PRIVATE -fno-fast-math -ffp-contract=off -fno-math-errno)
+  if(NOT EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  endif()
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
@@ -31,7 +33,11 @@ function(gravity_package_library name output_name)
   set(shared gravity_${name})
   set(in_tree gravity_${name}_in_tree)
 
-  add_library(${shared} SHARED)
+  if(EMSCRIPTEN)
+    add_library(${shared} STATIC)  # no shared libraries in the browser
+  else()
+    add_library(${shared} SHARED)
+  endif()
   target_compile_features(${shared} PUBLIC cxx_std_20)
   target_link_libraries(${shared} PRIVATE ${arg_PARTS})
   set_target_properties(${shared} PROPERTIES
@@ -80,5 +86,47 @@ target_include_directories(gravity_internal_headers INTERFACE ${PROJECT_SOURCE_D
 # `make run PROGRAM=<name>` starts (the Makefile finds it by this call).
 function(gravity_add_program name)
   add_executable(${name} ${ARGN})
-  install(TARGETS ${name})
+  if(EMSCRIPTEN)
+    gravity_web_program(${name})
+  else()
+    install(TARGETS ${name})
+  endif()
+endfunction()
+
+# A program in the browser: its main runs in a worker (its loops block as on Linux) while
+# the page's main thread draws its window (platform/web_page); a few workers are started
+# ahead for the threads it makes; its memory is fixed, so the page's view of it never moves;
+# it ends with its exit code, which the page shows; function names and the code offsets of
+# return addresses stay for fault reports.
+function(gravity_web_program target)
+  target_link_options(${target} PRIVATE
+    -sPROXY_TO_PTHREAD -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=3 -sINITIAL_MEMORY=256MB
+    -sDEFAULT_PTHREAD_STACK_SIZE=4MB -sENVIRONMENT=web,worker --profiling-funcs
+    -sUSE_OFFSET_CONVERTER)
+endfunction()
+
+# A kernel's form files, added to `target`. On x86-64 each is compiled for its instruction set
+# and runs only on a CPU that has it (the kernel's table asks the CPU); GCC's note about the
+# calling convention of wide vectors is off, as they stay inside inlined helpers. In the
+# browser build every file is WebAssembly with 128-bit lanes (never chosen but the SIMD128
+# one, which only that build has).
+function(gravity_kernel_forms target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SSE2;AVX;AVX2;AVX512;SIMD128")
+  target_sources(${target} PRIVATE ${arg_SSE2} ${arg_AVX} ${arg_AVX2} ${arg_AVX512})
+  if(EMSCRIPTEN)
+    target_sources(${target} PRIVATE ${arg_SIMD128})
+    return()
+  endif()
+  foreach(set IN ITEMS SSE2 AVX AVX2 AVX512)
+    string(TOLOWER ${set} flag)
+    set(options -Wno-psabi)
+    if(NOT set STREQUAL "SSE2")
+      string(REPLACE "avx512" "avx512f" flag ${flag})
+      list(APPEND options -m${flag})
+    endif()
+    if(arg_${set})
+      set_source_files_properties(${arg_${set}} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                                  PROPERTIES COMPILE_OPTIONS "${options}")
+    endif()
+  endforeach()
 endfunction()

@@ -51,16 +51,12 @@ u32 GetFPS() { return rt::RoundTo<u32>(GetFPSR()); }
 s32 Max(s32 X, s32 Y) { return X > Y ? X : Y; }
 
 double Max(double X, double Y) {
-  // An ordered (signalling) comparison: a NaN raises the invalid-operation exception, as
-  // any floating-point comparison of a NaN does here, so the trap ends the program with 207.
-#if defined(__x86_64__)
-  bool greater;
-  __asm__ volatile("comisd %2, %1\n\tseta %0" : "=r"(greater) : "x"(X), "x"(Y) : "cc");
-  return greater ? X : Y;
-#else
-  if (std::isnan(X) || std::isnan(Y)) std::feraiseexcept(FE_INVALID);
+  // An ordered comparison: a NaN is an invalid operation, error 207, as the signalling
+  // comparison the platform makes here would raise. Checked explicitly, so it holds where
+  // floating-point exceptions never trap (WebAssembly) as well.
+  if (std::isnan(X) || std::isnan(Y)) [[unlikely]]
+    rt::RunError(rt::kInvalidOperation);
   return X > Y ? X : Y;
-#endif
 }
 
 }  // namespace display

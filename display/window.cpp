@@ -13,6 +13,7 @@
 #include "platform/win32/gdi.hpp"
 #include "platform/win32/user32.hpp"
 #include "runtime/checks.hpp"
+#include "runtime/freeze.hpp"
 
 namespace display {
 namespace {
@@ -54,6 +55,7 @@ void CreateWin(u32 W, u32 H, u32 C) { CreateWin(W, H, 0xFFFFFF, C); }
 void FreshWin() {
   DrawBMP(_PMAIN, _PMSCR);
   AddFPS();
+  rt::CountFrame();
 }
 
 void WinInit() {

@@ -1,9 +1,10 @@
 #include "driftfield/helper_thread.hpp"
 
 #include <immintrin.h>
-#include <sched.h>
 
 #include <chrono>
+
+#include "platform/simd/cpu.hpp"
 
 namespace driftfield {
 namespace {
@@ -48,10 +49,6 @@ void HelperThread::Loop() {
   }
 }
 
-bool HasTwoProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) >= 2;
-}
+bool HasTwoProcessors() { return simd::UsableProcessors() >= 2; }
 
 }  // namespace driftfield

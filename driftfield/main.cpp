@@ -7,6 +7,7 @@
 #include "driftfield/step.hpp"
 #include "graph/graph.hpp"
 #include "platform/random/seed.hpp"
+#include "platform/simd/settings.hpp"
 #include "runtime/program.hpp"
 
 namespace {
@@ -21,6 +22,7 @@ void InitDraw(std::int16_t GM) {
 
 int main() {
   rt::StartProgram();
+  simd::CheckSettings();  // a bad GRAVITY_SIMD or GRAVITY_THREADS ends it here
   rnd::Generator random(rnd::ProgramSeed());  // a malformed GRAVITY_SEED ends it here
   InitDraw(graph::kMode800x600);
   driftfield::InitPoint(driftfield::P, random);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cfenv>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,21 @@
 #include "driftfield/helper_thread.hpp"
 
 namespace driftfield {
+
+namespace {
+
+// The pair (a, b) pulling each other, as the pair loop writes it: R = S(b) - S(a).
+inline void PullPair(double& avx, double& avy, double& bvx, double& bvy, double rx, double ry) {
+  const double D = std::sqrt(rx * rx + ry * ry);
+  if (D > MINR) {
+    avx = avx + rx * G / D / D;
+    avy = avy + ry * G / D / D;
+    bvx = bvx - rx * G / D / D;
+    bvy = bvy - ry * G / D / D;
+  }
+}
+
+}  // namespace
 
 void ApplyPairForcesPlain(Grid& field) {
   for (std::int32_t PIX1 = -MAXP; PIX1 <= MAXP; ++PIX1)
@@ -18,25 +34,24 @@ void ApplyPairForcesPlain(Grid& field) {
           if (!(PIX2 > PIX1 || (PIX2 == PIX1 && PIY2 > PIY1))) continue;
           PT& a = field[PIX1][PIY1];
           PT& b = field[PIX2][PIY2];
-          PT R;
-          R.PX = b.PX - a.PX;
-          R.PY = b.PY - a.PY;
-          const double D = std::sqrt(R.PX * R.PX + R.PY * R.PY);
-          if (D > MINR) {
-            a.VX = a.VX + R.PX * G / D / D;
-            a.VY = a.VY + R.PY * G / D / D;
-            b.VX = b.VX - R.PX * G / D / D;
-            b.VY = b.VY - R.PY * G / D / D;
-          }
+          PullPair(a.VX, a.VY, b.VX, b.VY, b.PX - a.PX, b.PY - a.PY);
         }
+}
+
+void PairTilesPlain(FieldLanes& l, const PairShare& /*share*/) {
+  for (int a = 0; a < kParticles; ++a)
+    for (int b = a + 1; b < kParticles; ++b)
+      PullPair(l.vx[a], l.vy[a], l.vx[b], l.vy[b], l.px[b] - l.px[a], l.py[b] - l.py[a]);
 }
 
 namespace {
 
-constexpr std::array<simd::KernelForm<PairKernel>, 3> kPairForms{{
+constexpr std::array<simd::KernelForm<PairKernel>, 5> kPairForms{{
     {"AVX-512", 8, simd::InstructionSet::kAvx512, PairTilesAvx512},
     {"AVX2", 4, simd::InstructionSet::kAvx2, PairTilesAvx2},
     {"SSE2", 2, simd::InstructionSet::kSse2, PairTilesSse2},
+    {"SIMD128", 2, simd::InstructionSet::kSimd128, PairTilesSimd128},
+    {"plain", 1, simd::InstructionSet::kPlain, PairTilesPlain},
 }};
 
 // Scratch for the kernels: filled from the grid and read back every step, never reallocated.
@@ -168,18 +183,16 @@ bool TakeAnticipated(const Grid& field, PairKernel* kernel) {
 
 }  // namespace
 
-bool TakeHighShare(CrossRows& cross) {
-  return cross.high_open.exchange(false, std::memory_order_acq_rel);
+bool TakeHighShare(CrossRows& rows) {
+  return rows.high_open.exchange(false, std::memory_order_acq_rel);
 }
 
 std::span<const simd::KernelForm<PairKernel>> SupportedPairForms() {
   return simd::Supported<kPairForms>();
 }
 
-int PassOneThreads() {
-  static const int threads = HasTwoProcessors() ? 2 : 1;
-  return threads;
-}
+KernelPassOne::KernelPassOne(const simd::KernelForm<PairKernel>& form, int threads)
+    : form_(&form), threads_(form.needs == simd::InstructionSet::kPlain ? 1 : threads) {}
 
 void KernelPassOne::operator()(Grid& field) const {
   if (TakeAnticipated(field, form_->function)) {
@@ -205,8 +218,57 @@ void KernelPassOne::Anticipate(const Grid& field) const {
   anticipated.field = field;
 }
 
-const KernelPassOne& ProgramPassOne() {
-  static const KernelPassOne pass(SupportedPairForms().front(), PassOneThreads());
+namespace {
+
+// The planner's slices: one pass on a copy of the field as it is. The form and then the
+// thread count share the budget of one kernel.
+Grid trial_field;
+constexpr std::chrono::milliseconds kFormBudget{7};
+constexpr std::chrono::milliseconds kThreadsBudget = simd::kPlanBudget - kFormBudget;
+
+void FormTrial(const simd::KernelForm<PairKernel>& form, void* field) {
+  trial_field = *static_cast<const Grid*>(field);
+  KernelPassOne(form, 1)(trial_field);
+}
+
+// One thread, or two where the process may run on two processors and they measure faster
+// by more than 3% (or as GRAVITY_THREADS says).
+void PlanThreads(const Grid& field, PassOnePlan& plan) {
+  const auto& form = *plan.choice.form;
+  if (const auto forced = simd::ForcedThreads()) {
+    plan.threads = *forced;
+    return;
+  }
+  if (!HasTwoProcessors() || form.needs == simd::InstructionSet::kPlain) return;
+  auto run = [&](std::size_t k) {
+    trial_field = field;
+    KernelPassOne(form, static_cast<int>(k) + 1)(trial_field);
+  };
+  plan.thread_timings = simd::TimeInTurns(2, run, kThreadsBudget);
+  plan.threads = static_cast<int>(simd::Pick(plan.thread_timings, 0)) + 1;
+}
+
+}  // namespace
+
+const PassOnePlan& PlanPassOne(const Grid& field) {
+  static const PassOnePlan plan = [&] {
+    PassOnePlan p;
+    p.choice = simd::Chosen<kPairForms>(FormTrial, const_cast<Grid*>(&field), kFormBudget);
+    PlanThreads(field, p);
+    return p;
+  }();
+  return plan;
+}
+
+void ProgramPassOne::operator()(Grid& field) const { Pass(field)(field); }
+
+void ProgramPassOne::Anticipate(const Grid& field) const { Pass(field).Anticipate(field); }
+
+const KernelPassOne& ProgramPassOne::Pass(const Grid& field) {
+  static const KernelPassOne pass = [&] {
+    const PassOnePlan& plan = PlanPassOne(field);
+    return KernelPassOne(*plan.choice.form, plan.threads);
+  }();
   return pass;
 }
 

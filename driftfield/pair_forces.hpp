@@ -27,8 +27,8 @@ void ApplyPairForcesPlain(Grid& field);
 // afresh. Either way the velocities are those of the pass on the field as it is.
 class KernelPassOne {
  public:
-  KernelPassOne(const simd::KernelForm<PairKernel>& form, int threads)
-      : form_(&form), threads_(threads) {}
+  // The plain twin runs on one thread whatever `threads` says.
+  KernelPassOne(const simd::KernelForm<PairKernel>& form, int threads);
 
   void operator()(Grid& field) const;
   void Anticipate(const Grid& field) const;
@@ -38,10 +38,23 @@ class KernelPassOne {
   int threads_;
 };
 
-// 2 where the process may run on two processors or more, else 1; asked once.
-int PassOneThreads();
+// How the program runs pass 1, planned on the field of the first call: the form (see
+// simd::Chosen), then one thread or, where they measure faster, two.
+struct PassOnePlan {
+  simd::Choice<PairKernel> choice;
+  int threads = 1;
+  simd::Timings thread_timings;  // one thread, two threads; none when not timed
+};
+const PassOnePlan& PlanPassOne(const Grid& field);
 
-// Pass 1 as the program runs it: the widest form, on PassOneThreads() threads.
-const KernelPassOne& ProgramPassOne();
+// Pass 1 as the program runs it: as planned at its first call.
+class ProgramPassOne {
+ public:
+  void operator()(Grid& field) const;
+  void Anticipate(const Grid& field) const;
+
+ private:
+  static const KernelPassOne& Pass(const Grid& field);
+};
 
 }  // namespace driftfield

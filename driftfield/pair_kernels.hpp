@@ -48,8 +48,10 @@ bool TakeHighShare(CrossRows& cross);
 using PairKernel = void(FieldLanes& lanes, const PairShare& share);
 
 PairKernel PairTilesSse2;    // 2 particles per register
+SIMD_WEB_FORM PairKernel PairTilesSimd128;  // 2 particles per register, in the browser
 PairKernel PairTilesAvx2;    // 4
 PairKernel PairTilesAvx512;  // 8
+PairKernel PairTilesPlain;   // the pair loop over the lanes, whole passes only: the plain twin
 
 // The forms this CPU runs, widest first.
 std::span<const simd::KernelForm<PairKernel>> SupportedPairForms();

@@ -125,7 +125,7 @@ inline void Recentre(Grid& field, const Sums& s, StepPixels& pixels) {
 
 // `put(x, y, colour)` receives the pixels (see Draw); `pass_one(field)` is pass 1, by default
 // as the program runs it, or ApplyPairForcesPlain for the pair loop as written.
-template <typename Put, typename PassOne = const KernelPassOne&>
+template <typename Put, typename PassOne = ProgramPassOne>
 void GoNext(Grid& field, Put&& put, PassOne&& pass_one = ProgramPassOne()) {
   pass_one(field);
   StepPixels pixels(Moderate(field));

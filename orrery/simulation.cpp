@@ -1,5 +1,6 @@
 #include "orrery/simulation.hpp"
 
+#include "orrery/sub_step_kernels.hpp"
 #include "runtime/checks.hpp"
 
 namespace orrery {
@@ -33,9 +34,6 @@ void SubStep() {
   }
 }
 
-void RunSubSteps() {
-  const auto steps = rt::Narrow<std::int32_t>(STEP);
-  for (std::int32_t I = 1; I <= steps; ++I) SubStep();
-}
+void RunSubSteps() { SubSteps(rt::Narrow<std::int32_t>(STEP)); }
 
 }  // namespace orrery

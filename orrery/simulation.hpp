@@ -31,8 +31,9 @@ void SetBodies();
 // One sub-step of BASE / STEP: all accelerations, then velocities, then positions.
 void SubStep();
 
-// A frame's worth of simulation: STEP sub-steps. A STEP that does not fit a signed 32-bit
-// count is run-time error 201.
+// A frame's worth of simulation: STEP sub-steps, with the very bits of SubStep but faster
+// (sub_step_kernels.hpp). A STEP that does not fit a signed 32-bit count is run-time error
+// 201.
 void RunSubSteps();
 
 }  // namespace orrery

@@ -3,8 +3,11 @@
 //   Narrow<To>(v)       conversion to another integer type; out of range: error 201
 //   Add/Sub/Mul(a, b)   integer arithmetic; overflow: error 215
 //   RoundTo<To>(x)      a double rounded to nearest, halves to even, then range-checked
-//                       against To (error 201; NaN fails too); TryRoundTo reports instead,
-//                       RoundClamped clamps to a range first
+//                       against To (error 201); TryRoundTo reports instead, RoundClamped
+//                       clamps to a range first. A NaN or an infinity has no integer to
+//                       round to: converting one is an invalid operation (error 207), as
+//                       the FPU's conversion raises it, checked explicitly so that it holds
+//                       where no floating-point exception traps (WebAssembly)
 //   CheckIndex(i,lo,hi) i within lo..hi, else error 201; returns i - lo
 #pragma once
 
@@ -98,22 +101,30 @@ bool TryRoundTo(double x, To& out) {
   return true;
 }
 
-// The rounded value as To, or error 201 when it is outside To's range (or NaN).
+// Whether x is a number, not a NaN or an infinity.
+constexpr bool IsFinite(double x) {
+  return WithinRange(x, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
+
+// The rounded value as To; error 201 when it is outside To's range, 207 when x is a NaN or
+// an infinity.
 template <std::integral To>
 To RoundTo(double x) {
   To out{};
   if (!TryRoundTo(x, out)) [[unlikely]]
-    RunError(kRangeCheck);
+    RunError(IsFinite(x) ? kRangeCheck : kInvalidOperation);
   return out;
 }
 
 // The rounded value held within lo..hi while still a double, so that a point however far
-// away lands on the nearest edge. NaN is still error 201.
+// away lands on the nearest edge. A NaN or an infinity is still error 207.
 template <std::integral To>
 To RoundClamped(double x, double lo, double hi) {
   double r = RoundHalfEven(x);
-  if (r < lo) r = lo;
-  if (r > hi) r = hi;
+  if (r < lo || r > hi) [[unlikely]] {
+    if (!IsFinite(r)) RunError(kInvalidOperation);
+    r = r < lo ? lo : hi;
+  }
   return RoundTo<To>(r);
 }
 

@@ -1,9 +1,11 @@
 // Start of every program: closed standard descriptors opened on /dev/null, floating-point
-// traps on, fault reports armed (SIGSEGV and SIGBUS included).
+// traps on, fault reports armed (SIGSEGV and SIGBUS included), the test hook
+// GRAVITY_FREEZE_AFTER read (freeze.hpp).
 #pragma once
 
 #include "runtime/fault.hpp"
 #include "runtime/fp_traps.hpp"
+#include "runtime/freeze.hpp"
 #include "runtime/standard_streams.hpp"
 
 namespace rt {
@@ -12,6 +14,7 @@ inline void StartProgram() {
   OpenClosedStandardStreams();
   EnableFpTraps();
   ReportAccessViolations();
+  ReadFreezeSetting();
 }
 
 }  // namespace rt

@@ -23,8 +23,14 @@ struct Columns {
 using PullKernel = void(const Columns&);
 
 PullKernel SumPullsSse2;    // 2 bodies per register
+SIMD_WEB_FORM PullKernel SumPullsSimd128;  // 2 bodies per register, in the browser
 PullKernel SumPullsAvx2;    // 4
 PullKernel SumPullsAvx512;  // 8
+PullKernel SumPullsPlain;   // one body at a time: the plain twin
+
+// The form the program runs, planned at the first call on `columns` (the bodies as they
+// are); later calls return that choice.
+const simd::Choice<PullKernel>& PullChoice(const Columns& columns);
 
 // The forms this CPU runs, widest first.
 std::span<const simd::KernelForm<PullKernel>> SupportedPullForms();

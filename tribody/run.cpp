@@ -7,16 +7,33 @@
 namespace tribody {
 namespace {
 
-constexpr std::array<simd::KernelForm<RunKernel>, 3> kRunForms{{
+constexpr std::array<simd::KernelForm<RunKernel>, 6> kRunForms{{
     {"AVX-512", 8, simd::InstructionSet::kAvx512, RunAvx512},
+    {"AVX2-packed", 4, simd::InstructionSet::kAvx2, RunAvx2Packed},
     {"AVX", 4, simd::InstructionSet::kAvx, RunAvx},
     {"SSE2", 2, simd::InstructionSet::kSse2, RunSse2},
+    {"SIMD128", 2, simd::InstructionSet::kSimd128, RunSimd128},
+    {"plain", 1, simd::InstructionSet::kPlain, RunPlain},
 }};
+
+// The planner's slice: the next steps from the bodies as they are, plotted as the run plots
+// them (the very pixels the run itself plots first), the bodies put back after.
+constexpr std::int32_t kTrialSteps = 2048;
+
+void Trial(const simd::KernelForm<RunKernel>& form, void* put) {
+  const auto bodies = P;
+  form.function(kTrialSteps, *static_cast<PixelSink**>(put));
+  P = bodies;
+}
 
 }  // namespace
 
 std::span<const simd::KernelForm<RunKernel>> SupportedRunForms() {
   return simd::Supported<kRunForms>();
+}
+
+const simd::Choice<RunKernel>& RunChoice(PixelSink* put) {
+  return simd::Chosen<kRunForms>(Trial, &put);
 }
 
 void RunPlain(std::int32_t steps, PixelSink* put) {
@@ -29,6 +46,6 @@ void RunPlain(std::int32_t steps, PixelSink* put) {
   }
 }
 
-void Run(std::int32_t steps, PixelSink* put) { simd::Widest<kRunForms>()(steps, put); }
+void Run(std::int32_t steps, PixelSink* put) { RunChoice(put).form->function(steps, put); }
 
 }  // namespace tribody

@@ -1,3 +1,3 @@
 #include "tribody/run_body.hpp"
 
-void tribody::RunAvx(std::int32_t steps, PixelSink* put) { RunInLanes<4>(steps, put); }
+void tribody::RunAvx(std::int32_t steps, PixelSink* put) { RunInLanes<FourLanes>(steps, put); }

@@ -153,6 +153,66 @@ struct FourLanes {
   }
 };
 
+// Laid out for 4-double registers with each division level in as few of them as it can
+// fill: the state and each level's quotients packed by their count, not by body.
+//   positions, velocities, accelerations: [x0 x1 x2 y0] and [y1 y2]
+//   the three unordered pairs (0 1), (0 2), (1 2): the distances [s01 s02 s12 s01], the
+//   separations and their quotients by s [dx01 dx02 dx12 dy01] and [dy02 dy12]
+//   the twelve terms (f: a body's first, s: its second): [fx0 fx1 fx2 fy0], [sx0 sx1 sx2 sy0]
+//   and [fy1 fy2 sy1 sy2], so that the sums come out in the state's own packing.
+// Body b of pair (a, b) pulls along S(a) - S(b), which is -(S(b) - S(a)) exactly but for a
+// zero, where both are +0: its quotient by s is the negated one but for that zero.
+struct PackedLanes {
+  V4 s1, v1, a1;  // [x0 x1 x2 y0]
+  V2 s2, v2, a2;  // [y1 y2]
+  V4 mc1, mc2, mc3;  // M(K) C of the twelve terms
+
+  static PackedLanes Of(const Point* p) {
+    const double m0 = p[0].M * C, m1 = p[1].M * C, m2 = p[2].M * C;
+    return {.s1 = V4{p[0].S.X, p[1].S.X, p[2].S.X, p[0].S.Y},
+            .v1 = V4{p[0].V.X, p[1].V.X, p[2].V.X, p[0].V.Y},
+            .a1 = V4{p[0].A.X, p[1].A.X, p[2].A.X, p[0].A.Y},
+            .s2 = V2{p[1].S.Y, p[2].S.Y},
+            .v2 = V2{p[1].V.Y, p[2].V.Y},
+            .a2 = V2{p[1].A.Y, p[2].A.Y},
+            .mc1 = V4{m1, m0, m0, m1},
+            .mc2 = V4{m2, m2, m1, m2},
+            .mc3 = V4{m0, m0, m2, m1}};
+  }
+
+  // The quotient of the pair's second body from the first's (see above).
+  template <typename V>
+  [[gnu::always_inline]] static V Reversed(V d, V q) {
+    return simd::Select(d == V{}, V{}, -q);
+  }
+
+  // One step, as AdvancePlain does it: A = second + (first + 0), then V, then S.
+  [[gnu::always_inline]] void Step() {
+    const V4 late{s1[1], s1[2], s1[2], s2[0]};
+    const V4 early{s1[0], s1[0], s1[1], s1[3]};
+    const V4 d1 = late - early;                            // [dx01 dx02 dx12 dy01]
+    const V2 d2 = V2{s2[1], s2[1]} - V2{s1[3], s2[0]};  // [dy02 dy12]
+    const V4 dy{d1[3], d2[0], d2[1], d1[3]};
+    const V4 s = simd::Sqrt<4>(d1 * d1 + dy * dy);  // lane 3 repeats lane 0
+    const V4 q1 = d1 / V4{s[0], s[1], s[2], s[0]};
+    const V2 q2 = d2 / V2{s[1], s[2]};
+    const V4 r1 = Reversed(d1, q1);
+    const V2 r2 = Reversed(d2, q2);
+    const V4 sv1{s[0], s[0], s[1], s[0]};
+    const V4 sv2{s[1], s[2], s[2], s[1]};
+    const V4 sv3{s[0], s[1], s[2], s[2]};
+    const V4 t1 = mc1 * V4{q1[0], r1[0], r1[1], q1[3]} / sv1 / sv1;  // [fx0 fx1 fx2 fy0]
+    const V4 t2 = mc2 * V4{q1[1], q1[2], r1[2], q2[0]} / sv2 / sv2;  // [sx0 sx1 sx2 sy0]
+    const V4 t3 = mc3 * V4{r1[3], r2[0], q2[1], r2[1]} / sv3 / sv3;  // [fy1 fy2 sy1 sy2]
+    a1 = t2 + (t1 + V4{});
+    a2 = V2{t3[2], t3[3]} + (V2{t3[0], t3[1]} + V2{});
+    v1 = a1 * STP + v1;
+    v2 = a2 * STP + v2;
+    s1 = v1 * STP + s1;
+    s2 = v2 * STP + s2;
+  }
+};
+
 // rt::RoundHalfEven in every lane, its compares and its arithmetic.
 [[gnu::always_inline]] inline V4 RoundHalfEven(V4 x) {
   const V4 two52 = simd::Broadcast<V4>(4503599627370496.0);
@@ -168,6 +228,23 @@ struct Positions {
   double X(int body) const { return sx[body]; }
   double Y(int body) const { return sy[body]; }
 };
+
+// The same, packed: [x0 x1 x2 y0] and [y1 y2].
+struct PackedPositions {
+  V4 s1;
+  V2 s2;
+  double X(int body) const { return s1[body]; }
+  double Y(int body) const { return body == 0 ? s1[3] : s2[body - 1]; }
+};
+
+template <typename State>
+[[gnu::always_inline]] inline auto PositionsOf(const State& b) {
+  return Positions<decltype(b.sx)>{b.sx, b.sy};
+}
+
+[[gnu::always_inline]] inline PackedPositions PositionsOf(const PackedLanes& b) {
+  return {b.s1, b.s2};
+}
 
 // The four points of a step (bodies 1..3, then the centre of mass), rounded half to even.
 struct Points {
@@ -193,8 +270,8 @@ inline double TotalMass(const Point* p) {
 }
 
 // ((0 + S1 M1) + S2 M2) + S3 M3, x and y side by side.
-template <typename V>
-[[gnu::always_inline]] inline V2 MassMoment(const Positions<V>& b, const Masses& m) {
+template <typename Bodies>
+[[gnu::always_inline]] inline V2 MassMoment(const Bodies& b, const Masses& m) {
   V2 e = V2{b.X(0), b.Y(0)} * m.of[0] + V2{};
   e = V2{b.X(1), b.Y(1)} * m.of[1] + e;
   return V2{b.X(2), b.Y(2)} * m.of[2] + e;
@@ -214,8 +291,8 @@ template <typename V>
 // As Step makes them: the centre of mass is the mass moment over the summed masses. The
 // quotient is first taken as a product with the reciprocal, within |q| 2^-51 of the divided
 // one; only where that could round to another pixel is the division made.
-template <typename V>
-inline Points PointsOf(const Positions<V>& b, const Masses& masses) {
+template <typename Bodies>
+inline Points PointsOf(const Bodies& b, const Masses& masses) {
   const V2 e = MassMoment(b, masses);
   V2 centre = e * masses.reciprocal;
   V4 x = RoundHalfEven(V4{b.X(0), b.X(1), b.X(2), centre[0]});
@@ -308,6 +385,12 @@ struct Cells {
 }
 
 // The bodies back into P, from either state (lanes 0..2 hold bodies 1..3).
+inline void StoreBodies(const PackedLanes& b, Point* p) {
+  const PackedPositions s = PositionsOf(b), v{b.v1, b.v2}, a{b.a1, b.a2};
+  for (int j = 0; j < 3; ++j)
+    p[j] = {.M = p[j].M, .S = {s.X(j), s.Y(j)}, .V = {v.X(j), v.Y(j)}, .A = {a.X(j), a.Y(j)}};
+}
+
 template <typename State>
 void StoreBodies(const State& b, Point* p) {
   for (int j = 0; j < 3; ++j)
@@ -317,11 +400,9 @@ void StoreBodies(const State& b, Point* p) {
             .A = {b.ax[j], b.ay[j]}};
 }
 
-template <int W, bool kPlot>
+template <typename State, bool kPlot>
 void Steps(std::int32_t steps, PixelSink* put) {
   Point* p = P.data();
-  // Eight lanes in one register where there is one; else the four-lane form.
-  using State = std::conditional_t<W == 8, EightLanes, FourLanes>;
   State b = State::Of(p);
   const Masses masses{{V2{p[0].M, p[0].M}, V2{p[1].M, p[1].M}, V2{p[2].M, p[2].M}}, TotalMass(p)};
   // The pixels of the last step handed on, and whether each still holds its point's colour:
@@ -330,8 +411,7 @@ void Steps(std::int32_t steps, PixelSink* put) {
   bool hold = false;
   Cells cells = CellsOf(last, hold);
   PlotQueue queue(put);
-  using Lanes = decltype(b.sx);
-  auto plot = [&](Positions<Lanes> s) __attribute__((always_inline)) {
+  auto plot = [&](const auto& s) __attribute__((always_inline)) {
     const V2 centre = MassMoment(s, masses) * masses.reciprocal;
     const V4 x{s.X(0), s.X(1), s.X(2), centre[0]};
     const V4 y{s.Y(0), s.Y(1), s.Y(2), centre[1]};
@@ -353,29 +433,30 @@ void Steps(std::int32_t steps, PixelSink* put) {
     // Every plot divides, and may trap: each before the next step, as in the plain order.
     for (std::int32_t i = 0; i < steps; ++i) {
       b.Step();
-      plot({b.sx, b.sy});
+      plot(PositionsOf(b));
     }
   } else {
     // Each step's points are looked at while the next step is worked out: the branch that
     // skips them comes after that step's arithmetic, so a mispredicted one discards none of it.
     if (steps > 0) b.Step();
     for (std::int32_t i = 1; i < steps; ++i) {
-      const Positions<Lanes> seen{b.sx, b.sy};
+      const auto seen = PositionsOf(b);
       b.Step();
       plot(seen);
     }
-    if (steps > 0) plot({b.sx, b.sy});
+    if (steps > 0) plot(PositionsOf(b));
   }
   queue.HandOn();
   StoreBodies(b, p);
 }
 
-template <int W>
+// State: EightLanes where a register holds eight doubles, FourLanes or PackedLanes else.
+template <typename State>
 void RunInLanes(std::int32_t steps, PixelSink* put) {
   if (put == nullptr) {
-    Steps<W, false>(steps, nullptr);
+    Steps<State, false>(steps, nullptr);
   } else {
-    Steps<W, true>(steps, put);
+    Steps<State, true>(steps, put);
   }
 }
 

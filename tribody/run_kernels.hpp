@@ -7,7 +7,9 @@
 // and 4, so they divide 0 by 0 only when a real lane does). Each term is M(K) x C x (S(K) -
 // S(J)) / r^3 with the plain loop's operations in its order, each acceleration the sum of its
 // two terms in the plain order, so every lane has the plain bits. State stays in registers
-// from step to step.
+// from step to step. Where a division or square root of 8 lanes costs more than two of 4,
+// the packed form (PackedLanes in run_body.hpp) does each level of the step's divisions in
+// whole 4-double registers, with the same operations on every term.
 //
 // The plot: the four points (three bodies, then the centre of mass) rounded half to even
 // and range-checked in lanes, with the plain operations. A point is handed to `put` unless
@@ -29,9 +31,11 @@ using PixelSink = void(std::int16_t x, std::int16_t y, std::uint16_t colour);
 // `put` may be null: the steps without any plotting.
 using RunKernel = void(std::int32_t steps, PixelSink* put);
 
-RunKernel RunSse2;    // 2 doubles per register: each 8-lane operation in four
-RunKernel RunAvx;     // 4: in two
-RunKernel RunAvx512;  // 8: in one
+RunKernel RunSse2;        // 2 doubles per register: each 8-lane operation in four
+SIMD_WEB_FORM RunKernel RunSimd128;  // 2 doubles per register, in the browser
+RunKernel RunAvx;         // 4: in two
+RunKernel RunAvx512;      // 8: in one
+RunKernel RunAvx2Packed;  // 4, the pairs' terms packed into whole registers (see PackedLanes)
 
 // The forms this CPU runs, widest first.
 std::span<const simd::KernelForm<RunKernel>> SupportedRunForms();
@@ -39,7 +43,11 @@ std::span<const simd::KernelForm<RunKernel>> SupportedRunForms();
 // The plain twin: Step and Display, call by call.
 void RunPlain(std::int32_t steps, PixelSink* put);
 
-// The widest form this CPU runs.
+// The form Run takes, planned at the first call on the bodies as they are, plotting into
+// `put` (the very pixels the run plots first); later calls return that choice.
+const simd::Choice<RunKernel>& RunChoice(PixelSink* put);
+
+// The planned form.
 void Run(std::int32_t steps, PixelSink* put);
 
 }  // namespace tribody

@@ -1,3 +1,3 @@
 #include "tribody/run_body.hpp"
 
-void tribody::RunSse2(std::int32_t steps, PixelSink* put) { RunInLanes<2>(steps, put); }
+void tribody::RunSse2(std::int32_t steps, PixelSink* put) { RunInLanes<FourLanes>(steps, put); }

@@ -8,6 +8,7 @@
 #include "platform/graph/palette.hpp"
 #include "runtime/fault.hpp"
 #include "runtime/fp_traps.hpp"
+#include "runtime/freeze.hpp"
 
 namespace graph {
 namespace {
@@ -59,15 +60,24 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path
   rt::AddExitHook(CloseOnFault);
 }
 
-void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour) {
-  if (!open) [[unlikely]]
-    NotInGraphicsMode();
+namespace {
+
+[[gnu::always_inline]] inline void Plot(std::int16_t x, std::int16_t y, std::uint16_t colour) {
   if (surface.closed_by_user.load(std::memory_order_relaxed)) [[unlikely]]
     return;
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(surface.width) ||
       static_cast<unsigned>(y) >= static_cast<unsigned>(surface.height))
     return;
   surface.Plot(x, y, kVgaPalette[colour & 15u]);
+}
+
+}  // namespace
+
+void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour) {
+  if (!open) [[unlikely]]
+    NotInGraphicsMode();
+  Plot(x, y, colour);
+  rt::CountFrame();
 }
 
 void CloseGraph() {

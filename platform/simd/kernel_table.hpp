@@ -1,18 +1,33 @@
-// A kernel's forms, one per instruction set, and the choice among them.
+// A kernel's forms, one per instruction set, its plain twin, and the choice among them.
 //
-// Each kernel lists its forms widest first in a constexpr table of KernelForm. Supported()
-// keeps the ones this CPU runs (the last form must need only SSE2, so the list is never
-// empty); a kernel takes Supported().front() once as its fast path, and tests and
-// benchmarks walk the whole list to compare every form with the plain twin.
+// Each kernel lists its forms widest first in a constexpr table of KernelForm, the x86 forms,
+// then the WebAssembly one, then its plain twin (InstructionSet::kPlain). The WebAssembly
+// form's function exists only in the browser build (declared with SIMD_WEB_FORM, it is weak
+// and null elsewhere). Supported() keeps the lane forms this CPU runs and this build has, for
+// tests and benchmarks to compare every one with the plain twin. Chosen() is what the kernel
+// runs: on its first call the candidates (those forms within GRAVITY_SIMD, and the plain
+// twin) are timed on the program's own work by `trial` (planner.hpp), and the widest stays
+// unless another is faster by more than 3%; under a forced GRAVITY_SIMD the widest allowed is
+// taken untimed. All forms give the same bits, so the choice changes only the speed.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <span>
 #include <tuple>
 #include <type_traits>
 
 #include "platform/simd/cpu.hpp"
+#include "platform/simd/planner.hpp"
+#include "platform/simd/settings.hpp"
+
+// Declares a kernel's WebAssembly form: defined in the browser build, weak and null elsewhere.
+#ifdef __wasm__
+#define SIMD_WEB_FORM
+#else
+#define SIMD_WEB_FORM [[gnu::weak]]
+#endif
 
 namespace simd {
 
@@ -24,12 +39,20 @@ struct KernelForm {
   Function* function;
 };
 
+template <typename Function>
+struct Choice {
+  const KernelForm<Function>* form = nullptr;
+  Timings timings;  // none (no rounds) when nothing was timed
+};
+
+// The forms of a table this build has and this CPU runs that `keep` keeps, in table order.
 template <typename Function, std::size_t N>
-class SupportedForms {
+class FormList {
  public:
-  explicit SupportedForms(const std::array<KernelForm<Function>, N>& widest_first) {
-    for (const auto& form : widest_first)
-      if (CpuRuns(form.needs)) forms_[count_++] = form;
+  template <typename Keep>
+  FormList(const std::array<KernelForm<Function>, N>& table, Keep keep) {
+    for (const auto& form : table)
+      if (form.function != nullptr && CpuRuns(form.needs) && keep(form)) forms_[count_++] = form;
   }
   std::span<const KernelForm<Function>> List() const { return {forms_.data(), count_}; }
 
@@ -38,23 +61,62 @@ class SupportedForms {
   std::size_t count_ = 0;
 };
 
-// The forms of `table` this CPU runs, widest first, worked out on the first call only.
+template <const auto& table>
+using TableOf = std::remove_cvref_t<decltype(table)>;
+template <const auto& table>
+using FunctionOf = std::remove_pointer_t<decltype(TableOf<table>::value_type::function)>;
+template <const auto& table>
+using FormListOf = FormList<FunctionOf<table>, std::tuple_size_v<TableOf<table>>>;
+
+template <const auto& table>
+constexpr bool WellFormed() {
+  static_assert(std::tuple_size_v<TableOf<table>> <= kMaxCandidates);
+  static_assert(table.back().needs == InstructionSet::kPlain, "the plain twin comes last");
+  return true;
+}
+
+// The lane forms of `table` this build has and this CPU runs, widest first (the plain twin
+// left out).
 template <const auto& table>
 auto Supported() {
-  using Form = typename std::remove_cvref_t<decltype(table)>::value_type;
-  using Function = std::remove_pointer_t<decltype(Form::function)>;
-  static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(table)>> > 0);
-  static_assert(table.back().needs == InstructionSet::kSse2, "the last form must run anywhere");
-  static const SupportedForms<Function, std::tuple_size_v<std::remove_cvref_t<decltype(table)>>>
-      forms(table);
+  static_assert(WellFormed<table>());
+  static const FormListOf<table> forms(
+      table, [](const auto& form) { return form.needs != InstructionSet::kPlain; });
   return forms.List();
 }
 
-// The widest form this CPU runs, chosen on the first call only.
+// What the planner may choose from: the forms this CPU runs within GRAVITY_SIMD, widest
+// first, then the plain twin.
 template <const auto& table>
-auto Widest() {
-  static const auto chosen = Supported<table>().front().function;
-  return chosen;
+auto Candidates() {
+  static_assert(WellFormed<table>());
+  static const FormListOf<table> forms(table, [](const auto& form) {
+    const auto widest = ForcedSet();
+    return !widest || Within(form.needs, *widest);
+  });
+  return forms.List();
+}
+
+// Runs one form once on a slice of the program's work (a copy of its state).
+template <typename Function>
+using Trial = void (*)(const KernelForm<Function>& form, void* context);
+
+template <typename Function>
+Choice<Function> Choose(std::span<const KernelForm<Function>> candidates, Trial<Function> trial,
+                        void* context, std::chrono::nanoseconds budget) {
+  if (candidates.size() == 1 || ForcedSet()) return {.form = &candidates.front(), .timings = {}};
+  auto run = [&](std::size_t k) { trial(candidates[k], context); };
+  const Timings timings = TimeInTurns(candidates.size(), run, budget);
+  return {.form = &candidates[Pick(timings, 0)], .timings = timings};
+}
+
+// The form the kernel runs, planned on the first call only (with that call's trial).
+template <const auto& table>
+const Choice<FunctionOf<table>>& Chosen(Trial<FunctionOf<table>> trial, void* context,
+                                        std::chrono::nanoseconds budget = kPlanBudget) {
+  static const Choice<FunctionOf<table>> choice =
+      Choose(Candidates<table>(), trial, context, budget);
+  return choice;
 }
 
 }  // namespace simd

@@ -123,11 +123,13 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, std::int32_t cx, std::int32_t cy) {
   if (cx < 0 || cy < 0) return 0;
   const std::uint64_t count = static_cast<std::uint64_t>(cx) * static_cast<std::uint64_t>(cy);
   if (count * 4 > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return 0;
+  // Below 2^29 pixels: fits a size_t on any target.
+  const auto pixel_count = static_cast<std::size_t>(count);
   std::uint32_t* pixels = nullptr;
   if (count > 0) {
-    pixels = new (std::nothrow) std::uint32_t[count];
+    pixels = new (std::nothrow) std::uint32_t[pixel_count];
     if (pixels == nullptr) return 0;
-    std::memset(pixels, 0, count * sizeof(std::uint32_t));
+    std::memset(pixels, 0, pixel_count * sizeof(std::uint32_t));
   }
   Object* o = nullptr;
   const HBITMAP h = Table().Create(Kind::kBitmap, &o);

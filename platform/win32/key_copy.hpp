@@ -20,6 +20,7 @@ using KeyCopyRow = void(const std::uint32_t* source, std::uint32_t* destination,
                         std::uint32_t key);
 
 KeyCopyRow KeyCopyRowSse2;    // 4 pixels per register
+SIMD_WEB_FORM KeyCopyRow KeyCopyRowSimd128;  // 4 pixels per register, in the browser
 KeyCopyRow KeyCopyRowAvx2;    // 8
 KeyCopyRow KeyCopyRowAvx512;  // 16
 KeyCopyRow KeyCopyRowPlain;   // one by one
@@ -27,7 +28,13 @@ KeyCopyRow KeyCopyRowPlain;   // one by one
 // The forms this CPU runs, widest first.
 std::span<const simd::KernelForm<KeyCopyRow>> SupportedKeyCopyForms();
 
-// The widest form this CPU runs.
+// The form CopyRowWithKey takes, planned at the first call on that call's row; later calls
+// return that choice.
+const simd::Choice<KeyCopyRow>& KeyCopyChoice(const std::uint32_t* source,
+                                              const std::uint32_t* destination, std::int64_t n,
+                                              std::uint32_t key);
+
+// The planned form.
 void CopyRowWithKey(const std::uint32_t* source, std::uint32_t* destination, std::int64_t n,
                     std::uint32_t key);
 

@@ -7,6 +7,7 @@
 // The top byte of a pixel is always written as 0 by the drawing operations.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win32/types.hpp"

@@ -1,4 +1,5 @@
 #include "runtime/fault.hpp"
+#include "runtime/exit_hooks.hpp"
 
 #include <backward.hpp>
 #include <unwind.h>
@@ -33,12 +34,10 @@
 namespace rt {
 namespace {
 
-constexpr int kMaxHooks = 16;
 constexpr std::size_t kTraceDepth = 32;
 constexpr std::size_t kMaxFrames = kTraceDepth + 16;  // room for the report's own frames
 constexpr std::size_t kStackBytes = 1 << 20;          // for symbolising in the trace child
 
-std::array<std::atomic<ExitHook>, kMaxHooks> hooks{};
 std::atomic<long> reporting_thread{0};  // 0 until a report starts
 std::atomic<int> reported_code{0};
 
@@ -168,12 +167,6 @@ void PrintTrace() {
   }
 }
 
-void RunExitHooks() {
-  for (int i = kMaxHooks - 1; i >= 0; --i) {
-    if (ExitHook hook = hooks[i].exchange(nullptr)) hook();
-  }
-}
-
 // Steps 4 and 5 of the report, as ordinary code.
 [[noreturn]] void FinishReport() {
   fedisableexcept(FE_ALL_EXCEPT);
@@ -230,22 +223,6 @@ void OnAccessViolation(int, siginfo_t*, void* context) {
 }
 
 }  // namespace
-
-void AddExitHook(ExitHook hook) {
-  for (auto& slot : hooks) {
-    ExitHook empty = nullptr;
-    if (slot.compare_exchange_strong(empty, hook)) return;
-  }
-  std::fputs("rt::AddExitHook: too many hooks\n", stderr);
-  std::abort();
-}
-
-void RemoveExitHook(ExitHook hook) {
-  for (auto& slot : hooks) {
-    ExitHook expected = hook;
-    if (slot.compare_exchange_strong(expected, nullptr)) return;
-  }
-}
 
 void ReportFault(int code, const void* address, const char* why) {
   StartReport(code, address, why);

@@ -26,9 +26,13 @@ struct PassOne {
   std::function<void(Grid&)> apply;
 };
 
-// Every kernel form this CPU runs, on one thread and split between two.
+// The plain twin of the kernels (the pair loop over the lanes), which the planner may choose.
+constexpr simd::KernelForm<driftfield::PairKernel> kPlainTwin{
+    "plain twin", 1, simd::InstructionSet::kPlain, driftfield::PairTilesPlain};
+
+// Every kernel form this CPU runs, on one thread and split between two, and the plain twin.
 std::vector<PassOne> KernelPassOnes() {
-  std::vector<PassOne> all;
+  std::vector<PassOne> all{{"plain twin", driftfield::KernelPassOne(kPlainTwin, 1)}};
   for (const auto& form : driftfield::SupportedPairForms())
     for (int threads : {1, 2})
       all.push_back({std::string(form.name) + " on " + std::to_string(threads) + " thread(s)",
@@ -131,7 +135,7 @@ Grid SeededFieldWithCoincidentParticles() {
 }
 
 // Each kernel pass runs GoNext as the program does, anticipating the next pass while the
-// pixels are handed on.
+// pixels are handed on (the plain twin, asked for two threads, runs on one).
 TEST(DriftfieldPairForces, EveryKernelOnOneAndTwoThreadsMatchesThePairLoopBitForBit) {
   Grid plain = SeededFieldWithCoincidentParticles();
   struct Run {
@@ -139,7 +143,7 @@ TEST(DriftfieldPairForces, EveryKernelOnOneAndTwoThreadsMatchesThePairLoopBitFor
     driftfield::KernelPassOne pass;
     Grid field;
   };
-  std::vector<Run> runs;
+  std::vector<Run> runs{{"plain twin", driftfield::KernelPassOne(kPlainTwin, 2), plain}};
   for (const auto& form : driftfield::SupportedPairForms())
     for (int threads : {1, 2})
       runs.push_back({std::string(form.name) + " on " + std::to_string(threads) + " thread(s)",
@@ -231,7 +235,7 @@ TEST(DriftfieldPairForces, EitherThreadMayTakeTheHighShareWithTheSameBits) {
   }
 }
 
-TEST(DriftfieldPairForces, TheDefaultIsTheWidestKernelTheCpuRuns) {
+TEST(DriftfieldPairForces, TheFormsAreWidestFirstAndEndWithSse2) {
   const auto forms = driftfield::SupportedPairForms();
   ASSERT_FALSE(forms.empty());
   EXPECT_STREQ(forms.back().name, "SSE2");

@@ -1,6 +1,12 @@
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "orrery/simulation.hpp"
+#include "orrery/sub_step_kernels.hpp"
 
 namespace orrery {
 namespace {
@@ -64,6 +70,61 @@ TEST(Orrery, MasslessBodiesThreeAndFourMoveAsOne) {
     }
   }
   EXPECT_GT(ABS(OBJA[3].P), 100) << "they should have been flung out by now";
+}
+
+// OBJA's bytes, then D's.
+struct Snapshot {
+  unsigned char bytes[6 * sizeof(TObj) + sizeof(Vector)];
+  bool operator==(const Snapshot& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
+};
+
+Snapshot Seen() {
+  Snapshot run;
+  std::memcpy(run.bytes, OBJA.data(), 6 * sizeof(TObj));
+  std::memcpy(run.bytes + 6 * sizeof(TObj), &D, sizeof D);
+  return run;
+}
+
+// The program's start through the frames that fling bodies 3 and 4 out, and pairs on either
+// side of the 0.00001 threshold (with -0 and +0 coordinates) in both orders.
+TEST(OrreryFrame, EveryFormOfTheSubStepsGivesSubStepsBitsAfterEachFrame) {
+  struct Start {
+    const char* name;
+    void (*set)();
+    int frames;
+  };
+  const Start starts[] = {
+      {"the program's start", StartBodies, 90},
+      {"pairs about the threshold",
+       [] {
+         OBJA = {};
+         OBJA[-1] = OBJ(VCT(-0.0, 0, 0), VCT(0, 0, -0.0), 1, kRed);
+         OBJA[0] = OBJ(VCT(0.00001, 0, 0), VCT(-0.0, 0, 0), 2, kRed);
+         OBJA[1] = OBJ(VCT(0, 0.00002, -0.0), VCT(0, 0, 0), 0.5, kRed);
+         OBJA[2] = OBJ(VCT(3, 4, 0), VCT(0, 0.1, 0), 0, kRed);
+         OBJA[3] = OBJ(VCT(3, 4, 0.000009), VCT(0, 0, 0), 1, kRed);
+       },
+       3},
+  };
+  std::vector<std::pair<std::string, SubStepKernel*>> forms;
+  for (const auto& form : SupportedSubStepForms()) forms.emplace_back(form.name, form.function);
+  ASSERT_FALSE(forms.empty());
+  for (const Start& start : starts) {
+    start.set();
+    std::vector<Snapshot> plain;
+    for (int frame = 0; frame < start.frames; ++frame) {
+      for (std::uint32_t s = 0; s < STEP; ++s) SubStep();
+      plain.push_back(Seen());
+    }
+    for (const auto& [name, kernel] : forms) {
+      SCOPED_TRACE(std::string(start.name) + ", " + name);
+      start.set();
+      for (int frame = 0; frame < start.frames; ++frame) {
+        kernel(static_cast<std::int32_t>(STEP));
+        ASSERT_EQ(Seen(), plain[static_cast<std::size_t>(frame)]) << "frame " << frame;
+      }
+    }
+  }
 }
 
 TEST(OrreryFrame, StepBeyondASigned32BitCountIsRangeError) {

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,32 @@ TEST(RoundClamped, HoldsFarPointsOnTheEdge) {
   EXPECT_EQ(rt::RoundClamped<std::int32_t>(3e9, 0, 800), 800);
   EXPECT_EQ(rt::RoundClamped<std::int32_t>(402.5, 0, 800), 402);
   EXPECT_EQ(rt::RoundClamped<std::int32_t>(-0.4, 0, 800), 0);
+}
+
+// A value with no integer to round to is an invalid operation (207) wherever it is converted,
+// clamped or not; a finite one out of range is a range error (201).
+TEST(RoundingDeathTest, NonFiniteIsInvalidAndOutOfRangeIsARangeError) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    bool clamped;
+    int code;
+  } cases[] = {{kNaN, false, 207}, {kInfinity, false, 207}, {-kInfinity, false, 207},
+               {40000.0, false, 201}, {kNaN, true, 207},    {kInfinity, true, 207},
+               {-kInfinity, true, 207}};
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          if (c.clamped) {
+            rt::RoundClamped<std::int16_t>(c.value, 0, 800);
+          } else {
+            rt::RoundTo<std::int16_t>(c.value);
+          }
+        },
+        testing::ExitedWithCode(c.code), "^Runtime error " + std::to_string(c.code) + " at")
+        << c.value << (c.clamped ? " clamped" : "");
+  }
 }
 
 TEST(CheckedArithmetic, PassesValuesInRange) {

@@ -21,9 +21,10 @@ struct StepForm {
   std::function<void()> step;
 };
 
-// The reference and every pull kernel this CPU runs.
+// The reference, the plain twin and every pull kernel this CPU runs.
 std::vector<StepForm> StepForms() {
-  std::vector<StepForm> forms{{"reference", SubStepReference}};
+  std::vector<StepForm> forms{{"reference", SubStepReference},
+                              {"plain", [] { SubStepWith(SumPullsPlain); }}};
   for (const auto& form : SupportedPullForms())
     forms.push_back({form.name, [kernel = form.function] { SubStepWith(kernel); }});
   return forms;

@@ -1,5 +1,7 @@
 #include "platform/simd/cpu.hpp"
 
+#include <sched.h>
+
 namespace simd {
 namespace {
 
@@ -21,12 +23,20 @@ Answers AskTheCpu() {
 bool CpuRuns(InstructionSet set) {
   static const Answers answers = AskTheCpu();
   switch (set) {
+    case InstructionSet::kPlain: return true;
     case InstructionSet::kSse2: return true;
     case InstructionSet::kAvx: return answers.avx;
     case InstructionSet::kAvx2: return answers.avx2;
     case InstructionSet::kAvx512: return answers.avx512;
+    case InstructionSet::kSimd128: return false;
   }
   return false;
+}
+
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
 }  // namespace simd

@@ -1,0 +1,105 @@
+#include "platform/simd/settings.hpp"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace simd {
+namespace {
+
+constexpr std::array kBuildSets{
+    InstructionSet::kPlain,
+#if defined(__x86_64__)
+    InstructionSet::kSse2, InstructionSet::kAvx, InstructionSet::kAvx2, InstructionSet::kAvx512,
+#endif
+#if defined(__wasm__)
+    InstructionSet::kSimd128,
+#endif
+};
+
+std::string ValueList() {
+  std::string list = "auto";
+  for (const InstructionSet set : kBuildSets) list += std::string(", ") + SetName(set);
+  return list;
+}
+
+std::string SetsThisCpuRuns() {
+  std::string list;
+  for (const InstructionSet set : kBuildSets)
+    if (CpuRuns(set)) list += std::string(list.empty() ? "" : ", ") + SetName(set);
+  return list;
+}
+
+[[noreturn]] void Refuse(const char* variable, std::string_view value, const std::string& why) {
+  std::fprintf(stderr, "Error: %s=\"%s\" %s\n", variable, QuotedPrefix(value).c_str(), why.c_str());
+  std::exit(2);
+}
+
+std::optional<InstructionSet> ReadSimd() {
+  const char* text = std::getenv(kSimdVariable);
+  if (text == nullptr) return {};
+  const auto setting = ParseSimdSetting(text);
+  if (!setting) Refuse(kSimdVariable, text, "is not one of " + ValueList());
+  if (setting->widest && !CpuRuns(*setting->widest))
+    Refuse(kSimdVariable, text, "is not an instruction set this CPU runs (" + SetsThisCpuRuns() + ")");
+  return setting->widest;
+}
+
+std::optional<int> ReadThreads() {
+  const char* text = std::getenv(kThreadsVariable);
+  if (text == nullptr) return {};
+  const auto threads = ParseThreadsSetting(text);
+  if (!threads) Refuse(kThreadsVariable, text, "is not 1 or 2");
+  return threads;
+}
+
+}  // namespace
+
+std::optional<SimdSetting> ParseSimdSetting(std::string_view text) {
+  if (text == "auto") return SimdSetting{};
+  for (const InstructionSet set : kBuildSets)
+    if (text == SetName(set)) return SimdSetting{set};
+  return {};
+}
+
+std::optional<int> ParseThreadsSetting(std::string_view text) {
+  if (text == "1") return 1;
+  if (text == "2") return 2;
+  return {};
+}
+
+std::string QuotedPrefix(std::string_view text, std::size_t limit) {
+  std::string quoted;
+  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '"' || byte == '\\') {
+      quoted += '\\';
+      quoted += static_cast<char>(byte);
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      quoted += static_cast<char>(byte);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      quoted += hex;
+    }
+  }
+  if (text.size() > limit) quoted += "...";
+  return quoted;
+}
+
+std::optional<InstructionSet> ForcedSet() {
+  static const std::optional<InstructionSet> set = ReadSimd();
+  return set;
+}
+
+std::optional<int> ForcedThreads() {
+  static const std::optional<int> threads = ReadThreads();
+  return threads;
+}
+
+void CheckSettings() {
+  ForcedSet();
+  ForcedThreads();
+}
+
+}  // namespace simd

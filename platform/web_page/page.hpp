@@ -1,0 +1,69 @@
+// The page a program runs in, in the browser: the program's side of it. Internal to the
+// browser backends of platform/win32, platform/graph and runtime.
+//
+// The program runs in a worker; the page's main thread plays the window thread (page.js):
+// once per display refresh it draws the shown picture on the canvas if the picture changed,
+// and it queues the keys and pointer events of the page for the program. All of it is shared
+// memory, read and written with atomic operations on both sides:
+//
+//   Show(picture)    the page draws `picture` (which must live until Hide) from now on, its
+//                    canvas sized to it; the program sets `changed` after drawing into it,
+//                    the page clears it when it copies the pixels (so a frame presented
+//                    twice between two refreshes is drawn once). Hide() stops it.
+//   Presented()      counts a frame the program presented (shown or not), for the page's
+//                    frame rate beside the frames it draws.
+//   TakeInput(e)     the page's next key or pointer event, oldest first.
+//   WaitForEnter()   blocks until Enter has been pressed on the page once more than it has
+//                    been waited for (presses before the wait count, like a typed-ahead line).
+//   SetState(s)      tells the page what the program is doing: "running", "waiting", "paused".
+//   ScreenSize(w, h) the area the page has for the program's window.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace web_page {
+
+// A picture of 0x00RRGGBB pixels, row after row, `stride` pixels apart.
+struct Picture {
+  const std::uint32_t* pixels = nullptr;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t stride = 0;
+  std::atomic<bool>* changed = nullptr;
+};
+
+enum class InputType : std::int32_t {
+  kKeyDown = 1,
+  kKeyUp = 2,
+  kPointerMove = 3,
+  kButtonDown = 4,
+  kButtonUp = 5,
+};
+
+// One event of the page. Keys: `code` is the key's virtual-key code (the DOM's keyCode,
+// which is the platform's virtual-key code), `scan` its set-1 scan code (0 when unknown),
+// `character` the Unicode character it types (0: none), `repeat` whether it auto-repeats.
+// Pointer: (x, y) in the canvas's pixels, `code` the button (0 left, 1 middle, 2 right, 3 and
+// 4 the side buttons). `modifiers`: 1 Shift, 2 Ctrl, 4 Alt.
+struct InputEvent {
+  InputType type;
+  std::int32_t code;
+  std::int32_t scan;
+  std::int32_t character;
+  std::int32_t repeat;
+  std::int32_t x;
+  std::int32_t y;
+  std::int32_t buttons;  // buttons down after the event: bit 0 left, 1 right, 2 middle, 3-4 side
+  std::int32_t modifiers;
+};
+
+void Show(const Picture& picture);
+void Hide();
+void Presented();
+bool TakeInput(InputEvent& event);
+void WaitForEnter();
+void SetState(const char* state);
+bool ScreenSize(std::int32_t& width, std::int32_t& height);
+
+}  // namespace web_page

@@ -1,0 +1,146 @@
+// The page's side of a program's window (the program's side, and the memory both share, is
+// page.cpp). Runs on the page's main thread, which plays the window thread: once per display
+// refresh it draws the program's picture on the canvas when the picture changed, and it queues
+// the page's keys and pointer events for the program, in order.
+// The page's settings for the program's environment (GRAVITY_SEED, ...), before main runs.
+Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
+  if (typeof ENV !== 'undefined') Object.assign(ENV, Module['gravityEnv'] || {});
+}]);
+
+Module['gravityPage'] = (function () {
+  'use strict';
+  const PICTURE = 0, HEAD = 1, TAIL = 2, ENTERS = 3, PRESENTS = 4, RING = 5, EVENT_WORDS = 9;
+  const KEY_DOWN = 1, KEY_UP = 2, POINTER_MOVE = 3, BUTTON_DOWN = 4, BUTTON_UP = 5;
+  const EXTENDED = 0x100;
+  // Set-1 scan codes of the keys a program is likely to read, by the DOM's key position.
+  const SCAN = {
+    Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06,
+    Digit6: 0x07, Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C,
+    Equal: 0x0D, Backspace: 0x0E, Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13,
+    KeyT: 0x14, KeyY: 0x15, KeyU: 0x16, KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A,
+    BracketRight: 0x1B, Enter: 0x1C, ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20,
+    KeyF: 0x21, KeyG: 0x22, KeyH: 0x23, KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27,
+    Quote: 0x28, Backquote: 0x29, ShiftLeft: 0x2A, Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D,
+    KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30, KeyN: 0x31, KeyM: 0x32, Comma: 0x33, Period: 0x34,
+    Slash: 0x35, ShiftRight: 0x36, AltLeft: 0x38, Space: 0x39, CapsLock: 0x3A, F1: 0x3B,
+    F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43, F10: 0x44,
+    F11: 0x57, F12: 0x58, NumpadEnter: EXTENDED | 0x1C, ControlRight: EXTENDED | 0x1D,
+    AltRight: EXTENDED | 0x38, Home: EXTENDED | 0x47, ArrowUp: EXTENDED | 0x48,
+    PageUp: EXTENDED | 0x49, ArrowLeft: EXTENDED | 0x4B, ArrowRight: EXTENDED | 0x4D,
+    End: EXTENDED | 0x4F, ArrowDown: EXTENDED | 0x50, PageDown: EXTENDED | 0x51,
+    Insert: EXTENDED | 0x52, Delete: EXTENDED | 0x53,
+  };
+
+  let block = 0;  // the shared block's first 32-bit word
+  let ringSize = 0;
+  let canvas = null, context = null, image = null, imagePixels = null;
+
+  function attach(address, size) {
+    block = address >> 2;
+    ringSize = size;
+    canvas = Module['canvas'];
+    listen();
+    requestAnimationFrame(refresh);
+  }
+
+  function refresh() {
+    const picture = Atomics.load(HEAP32, block + PICTURE);
+    if (picture !== 0) {
+      const p = picture >> 2;
+      if (Atomics.exchange(HEAP8, HEAP32[p + 4], 0) !== 0) draw(p);
+    }
+    requestAnimationFrame(refresh);
+  }
+
+  // 0x00RRGGBB words into the canvas's R, G, B, A bytes.
+  function draw(p) {
+    const from = HEAP32[p] >>> 2, width = HEAP32[p + 1], height = HEAP32[p + 2];
+    const stride = HEAP32[p + 3];
+    if (image === null || image.width !== width || image.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      context = canvas.getContext('2d', {alpha: false});
+      image = context.createImageData(width, height);
+      imagePixels = new Uint32Array(image.data.buffer);
+    }
+    for (let y = 0; y < height; ++y) {
+      const row = from + y * stride, out = y * width;
+      for (let x = 0; x < width; ++x) {
+        const v = HEAPU32[row + x];
+        imagePixels[out + x] = 0xFF000000 | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >>> 16) & 0xFF);
+      }
+    }
+    context.putImageData(image, 0, 0);
+    // Frames shown, with the number of frames the program presented so far.
+    if (Module['gravityFrame']) Module['gravityFrame'](Atomics.load(HEAP32, block + PRESENTS));
+  }
+
+  function push(type, code, scan, character, repeat, x, y, buttons, modifiers) {
+    const head = Atomics.load(HEAP32, block + HEAD);
+    if (head - Atomics.load(HEAP32, block + TAIL) >= ringSize) return;  // full: dropped
+    const at = block + RING + (head % ringSize) * EVENT_WORDS;
+    HEAP32.set([type, code, scan, character, repeat, x, y, buttons, modifiers], at);
+    Atomics.store(HEAP32, block + HEAD, head + 1);
+  }
+
+  function modifiersOf(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+  }
+
+  // The character a key press types, as a code point; 0 for none (control keys, shortcuts).
+  function characterOf(e) {
+    if (e.ctrlKey || e.metaKey || (e.altKey && !e.getModifierState('AltGraph'))) return 0;
+    const c = e.key.codePointAt(0);
+    return c !== undefined && String.fromCodePoint(c) === e.key ? c : 0;
+  }
+
+  function onKey(e, down) {
+    if (e.keyCode === 0 || e.keyCode === 229) return;  // no key code, or an input method's
+    if (down && e.keyCode === 13) {
+      Atomics.add(HEAP32, block + ENTERS, 1);
+      Atomics.notify(HEAP32, block + ENTERS);
+    }
+    push(down ? KEY_DOWN : KEY_UP, e.keyCode, SCAN[e.code] || 0, down ? characterOf(e) : 0,
+         e.repeat ? 1 : 0, 0, 0, 0, modifiersOf(e));
+    // The program's keys are not the page's, but the browser's own shortcuts stay.
+    if (!e.ctrlKey && !e.metaKey && !/^F\d+$/.test(e.key)) e.preventDefault();
+  }
+
+  function pointerAt(e) {
+    const box = canvas.getBoundingClientRect();
+    const x = (e.clientX - box.left) * (canvas.width / (box.width || 1));
+    const y = (e.clientY - box.top) * (canvas.height / (box.height || 1));
+    return [Math.floor(x), Math.floor(y)];
+  }
+
+  function onPointer(e, type) {
+    const [x, y] = pointerAt(e);
+    push(type, type === POINTER_MOVE ? 0 : e.button, 0, 0, 0, x, y, e.buttons, modifiersOf(e));
+  }
+
+  function listen() {
+    addEventListener('keydown', (e) => onKey(e, true));
+    addEventListener('keyup', (e) => onKey(e, false));
+    canvas.addEventListener('mousemove', (e) => onPointer(e, POINTER_MOVE));
+    canvas.addEventListener('mousedown', (e) => { canvas.focus(); onPointer(e, BUTTON_DOWN); });
+    canvas.addEventListener('mouseup', (e) => onPointer(e, BUTTON_UP));
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  }
+
+  function state(name) {
+    if (Module['gravityState']) Module['gravityState'](name);
+  }
+
+  // The area the page gives the program's window: the page's choice, else the viewport.
+  function screen() {
+    const s = Module['gravityScreen'];
+    return s ? s : {width: innerWidth, height: innerHeight};
+  }
+
+  return {
+    attach: attach,
+    state: state,
+    screenWidth: () => screen().width | 0,
+    screenHeight: () => screen().height | 0,
+  };
+})();

@@ -1,0 +1,18 @@
+// The program's console: the one line tribody reads at its end.
+//
+// ReadLine() waits for a line on standard input and returns it without its newline (an
+// empty string at end of input). In the browser the page is the console: the line is
+// ended by Enter pressed on the page, and what was typed is not kept.
+//
+// AnnounceState(s) tells whoever watches the program what it is doing ("waiting" for its
+// line, "paused" for good): the page in the browser, nobody on Linux.
+#pragma once
+
+#include <string>
+
+namespace rt {
+
+std::string ReadLine();
+void AnnounceState(const char* state);
+
+}  // namespace rt

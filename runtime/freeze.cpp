@@ -1,0 +1,46 @@
+#include "runtime/freeze.hpp"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include "runtime/console.hpp"
+
+namespace rt {
+namespace {
+
+std::uint64_t setting = 0;
+
+}  // namespace
+
+void ReadFreezeSetting() {
+  const char* text = std::getenv(kFreezeVariable);
+  if (text == nullptr) return;
+  const std::string_view value(text);
+  std::uint64_t frames = 0;
+  const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
+  if (value.empty() || value.front() == '-' || error != std::errc{} ||
+      stop != value.data() + value.size() || frames == 0) {
+    std::fprintf(stderr, "Error: %s must be a whole number of frames, 1 to 18446744073709551615\n",
+                 kFreezeVariable);
+    std::exit(2);
+  }
+  setting = frames;
+  detail::frames_before_freeze = frames;
+}
+
+namespace detail {
+
+void Freeze() {
+  std::fprintf(stderr, "%s: frozen after %llu frames\n", kFreezeVariable,
+               static_cast<unsigned long long>(setting));
+  std::fflush(stderr);
+  AnnounceState("paused");
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+}  // namespace detail
+}  // namespace rt

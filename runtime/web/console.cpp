@@ -1,0 +1,14 @@
+#include "runtime/console.hpp"
+
+#include "platform/web_page/page.hpp"
+
+namespace rt {
+
+std::string ReadLine() {
+  web_page::WaitForEnter();
+  return {};
+}
+
+void AnnounceState(const char* state) { web_page::SetState(state); }
+
+}  // namespace rt

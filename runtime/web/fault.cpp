@@ -1,0 +1,62 @@
+// The fault report in the browser: the same first line as on Linux, "Runtime error <code> at
+// $<address>" (the address a position in the program's WebAssembly code), then the call
+// stack as the browser knows it, the exit hooks, and the end of the program with the error's
+// code as its exit code, which the page shows.
+//
+// There are no signals here: a floating-point error is found by an explicit check (see
+// checks.hpp), and a stray pointer is not caught at all (memory has no protected pages).
+#include "runtime/fault.hpp"
+
+#include <emscripten.h>
+
+#include <atomic>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "runtime/exit_hooks.hpp"
+
+namespace rt {
+namespace {
+
+std::atomic<bool> reporting{false};
+
+void PrintTrace() {
+  const int flags = EM_LOG_JS_STACK | EM_LOG_NO_PATHS;  // its wasm frames carry the names
+  const int size = emscripten_get_callstack(flags, nullptr, 0);
+  if (size <= 0) return;
+  std::vector<char> trace(static_cast<std::size_t>(size));
+  emscripten_get_callstack(flags, trace.data(), size);
+  std::fputs(trace.data(), stderr);
+}
+
+}  // namespace
+
+void ReportFault(int code, const void* address, const char* why) {
+  if (reporting.exchange(true)) {
+    for (;;) emscripten_sleep(1000);  // another thread's report ends the program
+  }
+  std::fprintf(stderr, "Runtime error %d at $%016" PRIXPTR "\n", code,
+               reinterpret_cast<std::uintptr_t>(address));
+  if (why != nullptr) std::fprintf(stderr, "%s\n", why);
+  PrintTrace();
+  std::fflush(stderr);
+  RunExitHooks();
+  emscripten_force_exit(code);
+}
+
+__attribute__((noinline)) void RunError(int code) {
+  ReportFault(code, __builtin_return_address(0));
+}
+
+void ReportFaultFromSignal(int code, const void* address, void* /*signal_context*/) {
+  ReportFault(code, address);
+}
+
+void PrepareFaultReports() {}
+
+void ReportAccessViolations() {}
+
+}  // namespace rt

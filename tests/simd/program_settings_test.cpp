@@ -1,0 +1,114 @@
+// GRAVITY_SIMD and GRAVITY_THREADS end to end, on every program: a bad value ends it with
+// exit code 2 before any window, a good one runs it as usual.
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/child_process.hpp"
+#include "tests/support/x_screen.hpp"
+#include "tests/support/xserver.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+
+const char* const kPrograms[] = {TRIBODY_BINARY, DRIFTFIELD_BINARY, SWARMFALL_BINARY,
+                                 ORRERY_BINARY};
+
+constexpr const char* kSimdValues = "auto, plain, sse2, avx, avx2, avx512";
+
+// Without a display a program that got as far as its window would exit 1.
+ChildProcess WithoutDisplay(const char* program, const char* variable, const std::string& value) {
+  return ChildProcess(program, ChildProcess::Environment{{"DISPLAY", std::nullopt},
+                                                         {"WAYLAND_DISPLAY", std::nullopt},
+                                                         {variable, value}});
+}
+
+TEST(ProgramSimdSettings, AMalformedValueEndsEveryProgramWithExitCodeTwoBeforeAnyWindow) {
+  struct Case {
+    const char* variable;
+    std::string value;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"GRAVITY_SIMD", "", "Error: GRAVITY_SIMD=\"\" is not one of " + std::string(kSimdValues)},
+      {"GRAVITY_SIMD", "AVX2", "Error: GRAVITY_SIMD=\"AVX2\" is not one of " + std::string(kSimdValues)},
+      {"GRAVITY_SIMD", "\x1b[2J\"sse2\"\n",
+       "Error: GRAVITY_SIMD=\"\\x1B[2J\\\"sse2\\\"\\x0A\" is not one of " + std::string(kSimdValues)},
+      {"GRAVITY_SIMD", std::string(1000, 'a'),
+       "Error: GRAVITY_SIMD=\"" + std::string(24, 'a') + "...\" is not one of " + kSimdValues},
+      {"GRAVITY_THREADS", "3", "Error: GRAVITY_THREADS=\"3\" is not 1 or 2"},
+      {"GRAVITY_THREADS", "", "Error: GRAVITY_THREADS=\"\" is not 1 or 2"},
+  };
+  for (const char* program_path : kPrograms) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(program_path) + " with " + c.variable + "=" + c.value.substr(0, 30));
+      ChildProcess program = WithoutDisplay(program_path, c.variable, c.value);
+      EXPECT_EQ(program.Wait(10s), 2);
+      EXPECT_EQ(program.Stderr(), c.message + "\n");
+    }
+  }
+}
+
+// Each x86 set: where this CPU runs it, tribody runs with it; where it does not, the program
+// says so and ends before any window.
+TEST(ProgramSimdSettings, EachSetRunsWhereTheCpuHasItAndIsRefusedElsewhere) {
+  testing_support::XScreen screen(testing_support::TestDisplay());
+  struct Set {
+    const char* name;
+    bool runs;
+  };
+  const Set sets[] = {{"sse2", true},
+                      {"avx", __builtin_cpu_supports("avx") != 0},
+                      {"avx2", __builtin_cpu_supports("avx2") != 0},
+                      {"avx512", __builtin_cpu_supports("avx512f") != 0}};
+  std::string runs = "plain";
+  for (const Set& set : sets)
+    if (set.runs) runs += std::string(", ") + set.name;
+  for (const Set& set : sets) {
+    SCOPED_TRACE(set.name);
+    ChildProcess program(TRIBODY_BINARY, ChildProcess::Environment{
+                                             {"DISPLAY", testing_support::TestDisplay()},
+                                             {"WAYLAND_DISPLAY", std::nullopt},
+                                             {"GRAVITY_SIMD", set.name}});
+    if (set.runs) {
+      EXPECT_TRUE(screen.FindWindowByPid(program.pid(), 10s).has_value());
+      EXPECT_TRUE(program.Running());
+      EXPECT_EQ(program.Stderr(), "");
+    } else {
+      EXPECT_EQ(program.Wait(10s), 2);
+      EXPECT_EQ(program.Stderr(), "Error: GRAVITY_SIMD=\"" + std::string(set.name) +
+                                      "\" is not an instruction set this CPU runs (" + runs + ")\n");
+    }
+  }
+}
+
+TEST(ProgramSimdSettings, ValidValuesRunEveryProgramAsUsual) {
+  testing_support::XScreen screen(testing_support::TestDisplay());
+  struct Case {
+    const char* program;
+    const char* simd;
+    const char* threads;
+  };
+  const Case cases[] = {{TRIBODY_BINARY, "auto", "1"},
+                        {DRIFTFIELD_BINARY, "plain", "2"},
+                        {DRIFTFIELD_BINARY, "sse2", "2"},
+                        {SWARMFALL_BINARY, "plain", "1"},
+                        {ORRERY_BINARY, "plain", "2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.simd + " " + c.threads);
+    ChildProcess program(c.program, ChildProcess::Environment{
+                                        {"DISPLAY", testing_support::TestDisplay()},
+                                        {"WAYLAND_DISPLAY", std::nullopt},
+                                        {"GRAVITY_SIMD", c.simd},
+                                        {"GRAVITY_THREADS", c.threads}});
+    EXPECT_TRUE(screen.FindWindowByPid(program.pid(), 10s).has_value());
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Stderr(), "");
+  }
+}
+
+}  // namespace

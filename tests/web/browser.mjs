@@ -1,0 +1,201 @@
+// What the browser tests share: the browser build's site served on a free loopback port,
+// Debian's Chromium started headless, a program's page opened and watched through
+// window.gravity, and pictures (canvas screenshots, native window captures) as RGB arrays.
+import { spawn } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { PNG } from 'pngjs';
+import puppeteer from 'puppeteer-core';
+
+import { serveSite } from '../../scripts/serve-web.mjs';
+
+export const webBuild = process.env.GRAVITY_WEB_BUILD;
+export const site = webBuild && path.join(webBuild, 'bin');
+// run_error's page and program, in a site of their own (tests/web/run_error.cpp).
+export const errorSite = webBuild && path.join(webBuild, 'tests', 'web', 'site');
+export const nativeBin = process.env.GRAVITY_NATIVE_BIN;
+
+// Flags that let Chromium run as root in this sandbox-less setting and keep it off the
+// network (it would otherwise try to reach its vendor's services at every start).
+const chromiumFlags = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+// Runs `body({browser, base})` with a site served (the browser build's unless told; isolation
+// headers on unless told) and a fresh Chromium with an empty profile; stops both afterwards.
+export async function withBrowser(body, { isolation = true, folder = site } = {}) {
+  const server = await serveSite(folder, { port: 0, isolation });
+  const profile = await mkdtemp(path.join(tmpdir(), 'gravity-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: chromiumFlags,
+    defaultViewport: { width: 1400, height: 1200 },  // room for the largest canvas
+  });
+  try {
+    return await body({ browser, base: `http://127.0.0.1:${server.address().port}/` });
+  } finally {
+    await browser.close();
+    server.close();
+    await rm(profile, { recursive: true, force: true });
+  }
+}
+
+// Opens a program's page with the query `query` ({seed: 42, freeze: 10}); the page's
+// console lines are kept in page.consoleLines.
+export async function openProgram(browser, base, program, query = {}) {
+  const page = await browser.newPage();
+  page.consoleLines = [];
+  page.on('console', (message) => page.consoleLines.push(message.text()));
+  const address = new URL(program + '.html', base);
+  for (const [key, value] of Object.entries(query)) address.searchParams.set(key, value);
+  await page.goto(address.href);
+  return page;
+}
+
+export function gravityOf(page) {
+  return page.evaluate(() => ({ ...window.gravity }));
+}
+
+// Waits until window.gravity.state is one of `states`; returns window.gravity then.
+export async function waitForState(page, states, timeout = 60_000) {
+  await page.waitForFunction((wanted) => wanted.includes(window.gravity.state),
+    { timeout, polling: 50 }, states);
+  return gravityOf(page);
+}
+
+export async function statusLine(page) {
+  return page.$eval('#status', (element) => element.textContent);
+}
+
+// Presses a key with the canvas focused, as a person would.
+export async function pressKey(page, key) {
+  await page.focus('#screen');
+  await page.keyboard.press(key);
+}
+
+// An RGB picture: width, height and pixels as 0xRRGGBB, row after row.
+export function pictureFromPng(buffer) {
+  const png = PNG.sync.read(buffer);
+  const pixels = new Uint32Array(png.width * png.height);
+  for (let i = 0; i < pixels.length; i++) {
+    const d = png.data;
+    pixels[i] = (d[4 * i] << 16) | (d[4 * i + 1] << 8) | d[4 * i + 2];
+  }
+  return { width: png.width, height: png.height, pixels };
+}
+
+// What the page shows on its canvas, from a screenshot of it.
+export async function canvasPicture(page) {
+  const canvas = await page.$('#screen');
+  return pictureFromPng(await canvas.screenshot({ type: 'png' }));
+}
+
+// Where two pictures differ, outside the box `skip` ({x, y, width, height}) if given:
+// {sizes, count, first} (sizes set when they are not the same size).
+export function differences(a, b, skip = null) {
+  if (a.width !== b.width || a.height !== b.height) {
+    return { sizes: `${a.width}x${a.height} against ${b.width}x${b.height}`, count: Infinity };
+  }
+  const inSkip = (x, y) => skip && x >= skip.x && x < skip.x + skip.width &&
+    y >= skip.y && y < skip.y + skip.height;
+  let count = 0;
+  let first = null;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      const i = y * a.width + x;
+      if (a.pixels[i] === b.pixels[i] || inSkip(x, y)) continue;
+      count++;
+      first ??= { x, y, a: a.pixels[i].toString(16), b: b.pixels[i].toString(16) };
+    }
+  }
+  return { count, first };
+}
+
+// Starts a command; resolves to {code, stdout, stderr} when it ends.
+export function run(command, args, options = {}) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (data) => (stdout += data));
+    child.stderr.on('data', (data) => (stderr += data));
+    child.on('error', reject);
+    child.on('close', (code) => resolve({ code, stdout, stderr }));
+  });
+}
+
+// Captures the window of process `pid` on X display `display` (xshot), as a picture.
+export async function captureWindow(pid, display) {
+  const file = path.join(await mkdtemp(path.join(tmpdir(), 'gravity-shot-')), 'window.png');
+  const shot = await run(process.env.GRAVITY_XSHOT, [file, 'pid:' + pid],
+    { env: { ...process.env, DISPLAY: display } });
+  if (shot.code !== 0) throw new Error('xshot: ' + shot.stderr.trim());
+  const picture = pictureFromPng(await readFile(file));
+  await rm(path.dirname(file), { recursive: true, force: true });
+  return picture;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Starts an X server of its own (Xvfb) with a screen of `size` ('WxH'); resolves to
+// {display, stop()}.
+export function startXvfb(size) {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', size + 'x24', '-nolisten',
+    'tcp', '-noreset'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const stopped = new Promise((resolve) => server.on('close', resolve));
+  const stop = async () => {
+    server.kill();
+    await stopped;
+  };
+  return new Promise((resolve, reject) => {
+    let number = '';
+    server.stdio[3].on('data', (data) => {
+      number += data;
+      if (number.includes('\n')) resolve({ display: ':' + number.trim(), stop });
+    });
+    server.on('error', reject);
+    stopped.then(() => reject(new Error('Xvfb ended before it said its display')));
+  });
+}
+
+// End points of a Linux program (see nativePicture): its main thread blocked reading its
+// standard input (the system call it is in, read = 0, and its first argument, the file
+// descriptor), or the line it writes once GRAVITY_FREEZE_AFTER has stopped it.
+export async function readingInput({ pid }) {
+  const call = await readFile(`/proc/${pid}/syscall`, 'utf8').catch(() => '');
+  return /^0 0x0 /.test(call);
+}
+
+export function frozen({ stderr }) {
+  return /^GRAVITY_FREEZE_AFTER: frozen after \d+ frames$/m.test(stderr);
+}
+
+// The Linux program's picture at its end point: run with `env` (a seed, GRAVITY_FREEZE_AFTER)
+// in an X server of its own with a screen of `screen`, and captured once `atEnd({pid,
+// stderr})` holds. The program is ended afterwards.
+export async function nativePicture(program, env,
+  { atEnd = frozen, screen = '1280x1024', timeout = 120_000 } = {}) {
+  const xvfb = await startXvfb(screen);
+  const child = spawn(path.join(nativeBin, program), [],
+    { env: { ...process.env, ...env, DISPLAY: xvfb.display }, stdio: ['pipe', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (data) => (stderr += data));
+  const ended = new Promise((resolve) => child.on('close', resolve));
+  try {
+    const deadline = Date.now() + timeout;
+    while (Date.now() < deadline) {
+      await sleep(100);
+      if (child.exitCode !== null) throw new Error(`${program} ended: ${stderr.trim()}`);
+      if (await atEnd({ pid: child.pid, stderr })) {
+        return await captureWindow(child.pid, xvfb.display);
+      }
+    }
+    throw new Error(`${program} did not reach its end point within ${timeout} ms`);
+  } finally {
+    child.kill('SIGKILL');
+    await ended;
+    await xvfb.stop();
+  }
+}

@@ -1,0 +1,77 @@
+// Each program's page, seeded and stopped at a fixed point, shows exactly the picture the Linux
+// program shows at that point: a screenshot of the canvas against a capture of the native
+// window taken in this run, pixel for pixel. swarmfall and orrery draw their frame rate at the
+// top left (timing dependent): all the rest must be the same, and there the text's rows must
+// be (every digit of the font spans the same rows, whichever digits were drawn).
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import {
+  canvasPicture, differences, nativePicture, openProgram, pressKey, readingInput,
+  waitForState, withBrowser,
+} from './browser.mjs';
+
+const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
+const white = 0xffffff;
+
+// tribody runs to its wait for Enter (which then ends it, exit code 0); the others stop after
+// `freeze` frames (display programs: presents; Graph programs: plotted pixels). The Linux
+// program runs first; the page gets a screen of its window's size (tribody's fills it).
+const cases = [
+  { program: 'tribody', until: 'waiting', atEnd: readingInput, screen: '1024x768' },
+  { program: 'driftfield', seed: 7, freeze: 441 * 30 },
+  { program: 'swarmfall', seed: 42, freeze: 40, textBox: frameRateBox },
+  { program: 'orrery', freeze: 300, textBox: frameRateBox },
+];
+
+function nativeEnv({ seed, freeze }) {
+  const env = {};
+  if (seed !== undefined) env.GRAVITY_SEED = String(seed);
+  if (freeze !== undefined) env.GRAVITY_FREEZE_AFTER = String(freeze);
+  return env;
+}
+
+// The rows of `box` that hold a white pixel.
+function whiteRows(picture, box) {
+  const rows = [];
+  for (let y = box.y; y < box.y + box.height; y++) {
+    for (let x = box.x; x < box.x + box.width; x++) {
+      if (picture.pixels[y * picture.width + x] === white) {
+        rows.push(y);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+test('each page shows the Linux picture', async (t) => {
+  await withBrowser(async ({ browser, base }) => {
+    for (const c of cases) {
+      await t.test(c.program, async () => {
+        const linux = await nativePicture(c.program, nativeEnv(c),
+          { atEnd: c.atEnd, screen: c.screen });
+        const query = { screen: `${linux.width}x${linux.height}` };
+        if (c.seed !== undefined) query.seed = c.seed;
+        if (c.freeze !== undefined) query.freeze = c.freeze;
+        const page = await openProgram(browser, base, c.program, query);
+        const gravity = await waitForState(page, [c.until ?? 'paused', 'ended'], 300_000);
+        assert.equal(gravity.state, c.until ?? 'paused', JSON.stringify(gravity));
+        const web = await canvasPicture(page);
+        if (c.until === 'waiting') {
+          await pressKey(page, 'Enter');
+          assert.deepEqual(await waitForState(page, ['ended'], 10_000),
+            { state: 'ended', exitCode: 0, error: null });
+        }
+        await page.close();
+        const found = differences(web, linux, c.textBox);
+        assert.equal(found.count, 0, JSON.stringify(found));
+        if (c.textBox) {
+          const rows = whiteRows(linux, c.textBox);
+          assert.ok(rows.length > 0, 'the frame rate on Linux');
+          assert.deepEqual(whiteRows(web, c.textBox), rows, 'the frame rate\'s rows');
+        }
+      });
+    }
+  });
+});

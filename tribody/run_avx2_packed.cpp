@@ -1,0 +1,3 @@
+#include "tribody/run_body.hpp"
+
+void tribody::RunAvx2Packed(std::int32_t steps, PixelSink* put) { RunInLanes<PackedLanes>(steps, put); }
