@@ -22,9 +22,9 @@
   if (seed !== null) env.GRAVITY_SEED = seed;
   if (query.has('freeze')) env.GRAVITY_FREEZE_AFTER = query.get('freeze');
 
-  // Frames shown on the canvas, and (for the benchmarks) the program's own count of frames
-  // computed when it hands one over.
   const screen = screenSize();
+  // Frames shown on the canvas, and (for the benchmarks) the program's own count of the
+  // frames it presented, which it hands over with each one shown.
   const frames = (window.gravityFrames = { total: 0, inLastSecond: 0, rate: 0, computed: null });
   const stderrLines = [];
 
@@ -43,7 +43,10 @@
   function showStatus() {
     const parts = [program, gravity.state];
     if (gravity.exitCode !== null) parts.push('exit code ' + gravity.exitCode);
-    else if (frames.total > 0) parts.push(frames.rate + ' fps', frames.total + ' frames');
+    else if (frames.total > 0) {
+      if (gravity.state === 'running') parts.push(frames.rate + ' fps');
+      parts.push(frames.total + ' frames');
+    }
     if (seed !== null) parts.push('seed ' + seed);
     statusLine.textContent = parts.join(' · ');
   }

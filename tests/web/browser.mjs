@@ -86,8 +86,12 @@ export function pictureFromPng(buffer) {
   return { width: png.width, height: png.height, pixels };
 }
 
-// What the page shows on its canvas, from a screenshot of it.
+// What the page shows on its canvas, from a screenshot of it. The page draws the program's
+// last picture at its next display refresh, which may come after the program said it
+// stopped: two refreshes pass first.
 export async function canvasPicture(page) {
+  await page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const canvas = await page.$('#screen');
   return pictureFromPng(await canvas.screenshot({ type: 'png' }));
 }

@@ -14,6 +14,7 @@
 #include "orrery/simulation.hpp"
 #include "orrery/sub_step_kernels.hpp"
 #include "platform/random/random.hpp"
+#include "runtime/program.hpp"
 #include "swarmfall/simulation.hpp"
 #include "tribody/run_kernels.hpp"
 #include "tribody/simulation.hpp"
@@ -117,6 +118,7 @@ void OrreryForm(const std::string& name, orrery::SubStepKernel* sub_steps) {
 }  // namespace
 
 int main() {
+  rt::StartProgram();  // as the programs start: traps on, so no form may raise a flag
   TribodyForm("plain", tribody::RunPlain);
   for (const auto& form : tribody::SupportedRunForms()) TribodyForm(form.name, form.function);
 

@@ -51,6 +51,7 @@ test('each page shows the Linux picture', async (t) => {
       await t.test(c.program, async () => {
         const linux = await nativePicture(c.program, nativeEnv(c),
           { atEnd: c.atEnd, screen: c.screen });
+        assert.ok(new Set(linux.pixels).size > 1, 'the Linux picture shows something');
         const query = { screen: `${linux.width}x${linux.height}` };
         if (c.seed !== undefined) query.seed = c.seed;
         if (c.freeze !== undefined) query.freeze = c.freeze;
