@@ -1,4 +1,4 @@
-# The two entry points: `make run [PROGRAM=name]` and `make test`.
+# The entry points: `make run [PROGRAM=name]`, `make test` and `make package` (a .deb).
 # Both first install what they need and is missing (scripts/install-deps): `run` only what
 # building and running a program takes, `test` the test tools too.
 # `make test` runs the plain suite, then the sanitizer and fuzzing stages of
@@ -6,7 +6,7 @@
 # included, against the browser build that it makes first).
 # `make web` builds the programs for the browser into $(WEB_BUILD)/bin, a whole site that
 # `make serve` serves on http://127.0.0.1:8765/.
-PROGRAM   ?= swarmfall
+PROGRAM   ?= orrery
 BUILD     ?= build
 WEB_BUILD ?= build-web
 JOBS      ?= $(shell nproc)
@@ -17,7 +17,7 @@ WEB_ENV   := NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
               xargs sed -n 's/^ *gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
-.PHONY: run build web serve test test-plain bench bench-web clean
+.PHONY: run build web serve test test-plain bench bench-web package clean
 
 # Builds only the program and what it links. A build directory made here leaves the tests
 # and benchmarks out until `make test` or `make bench` turns them on.
@@ -53,6 +53,10 @@ test: test-plain
 
 test-plain: build web
 	scripts/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# build/gravity_<version>_<arch>.deb: the libraries, headers, package files and programs.
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	scripts/with-xvfb scripts/run-benchmarks $(BUILD)

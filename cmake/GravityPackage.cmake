@@ -1,5 +1,6 @@
 # The installed package: the shared libraries with their public headers, a CMake package
-# (find_package(gravity) gives gravity::display and gravity::graph) and pkg-config files.
+# (find_package(gravity) gives gravity::display and gravity::graph) and pkg-config files;
+# the `uninstall` target; and `make package`, a .deb of all of it with the programs.
 include(CMakePackageConfigHelpers)
 
 set(GRAVITY_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/gravity)
@@ -29,4 +30,12 @@ foreach(library display graph)
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
 
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gravity)
+install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Removes what the last `cmake --install` of this build put in place (its install_manifest.txt).
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -D MANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+          -P ${CMAKE_CURRENT_LIST_DIR}/GravityUninstall.cmake
+  COMMENT "Removing the files of the last install")
+
+include(GravityDebian)

@@ -3,22 +3,43 @@
 # Flags that the libraries' exactness depends on, on their own targets, so that they hold
 # whatever flags an including project sets: no fast-math, no fused multiply-adds. The code
 # may go into a shared library: position-independent, and calls within the library bind
-# to the library's own functions, so they can be inlined.
+# to the library's own functions, so they can be inlined. Hidden by default: a shared library
+# exports only what its public headers mark with its GRAVITY_<LIBRARY>_API macro
+# (runtime/export.hpp).
 function(gravity_library_flags target)
   target_compile_options(${target} PRIVATE -fno-fast-math -ffp-contract=off -fno-math-errno)
   if(NOT EMSCRIPTEN)
     target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   endif()
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  set_target_properties(${target} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
 # A part of a library, compiled once: its objects go into the shared library, and a test
-# may link them alone. It sees every header of the tree; its users do not.
+# may link them alone. It sees every header of the tree and the generated ones; its users do
+# not.
 function(gravity_library_part target)
   add_library(${target} OBJECT ${ARGN})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${GRAVITY_STAGED_INCLUDE_DIR})
   target_compile_features(${target} PUBLIC cxx_std_20)
   gravity_library_flags(${target})
+endfunction()
+
+# A shared library's version script: it exports the names of its NAMESPACES (of those, the
+# compiler leaves visible only what the export macros mark) and nothing else, so that not
+# even the standard library's instantiations and their type information leave it.
+function(gravity_export_only shared output_name)
+  set(patterns "")
+  foreach(namespace IN LISTS ARGN)
+    string(APPEND patterns "${namespace}::*; ")
+  endforeach()
+  set(version_script ${PROJECT_BINARY_DIR}/${output_name}.map)
+  file(WRITE ${version_script}
+       "{\n  global:\n    extern \"C++\" { ${patterns} };\n  local: *;\n};\n")
+  target_link_options(${shared} PRIVATE -Wl,--version-script=${version_script})
+  set_target_properties(${shared} PROPERTIES LINK_DEPENDS ${version_script})
 endfunction()
 
 # A library of the package, `gravity::<name>`, made of the given parts (OBJECT
@@ -28,8 +49,12 @@ endfunction()
 #                           tree's own programs, tests and benchmarks (gravity::<name> in
 #                           the tree): a call from a program into the library is a direct
 #                           call, as tribody's 400 million PutPixel calls a run need.
+#
+# NAMESPACES are the C++ namespaces of its interface: the parts mark that interface with the
+# library's export macro, and gravity_export_only leaves out what the compiler exports on
+# its own, so that the shared library exports its interface and nothing else.
 function(gravity_package_library name output_name)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PARTS;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PARTS;DEPENDS;NAMESPACES")
   set(shared gravity_${name})
   set(in_tree gravity_${name}_in_tree)
 
@@ -40,6 +65,9 @@ function(gravity_package_library name output_name)
   endif()
   target_compile_features(${shared} PUBLIC cxx_std_20)
   target_link_libraries(${shared} PRIVATE ${arg_PARTS})
+  if(NOT EMSCRIPTEN)
+    gravity_export_only(${shared} ${output_name} ${arg_NAMESPACES})
+  endif()
   set_target_properties(${shared} PROPERTIES
     OUTPUT_NAME ${output_name}
     EXPORT_NAME ${name}
@@ -62,20 +90,37 @@ endfunction()
 
 # The headers a user of gravity::<name> includes, as paths from the tree's root (the
 # include lines are the same in the tree and installed). Only these are on the library's
-# public include path: in the build tree, through links in <build>/include.
+# public include path: in the build tree, through links in <build>/include; installed, in
+# a folder of the package's own, <prefix>/include/gravity. GENERATED names headers made
+# into <build>/include by configure_file (gravity_generated_header).
+set(GRAVITY_STAGED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+set(GRAVITY_INSTALL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/gravity)
 function(gravity_public_headers name)
-  set(staged_root ${PROJECT_BINARY_DIR}/include)
-  foreach(header IN LISTS ARGN)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "GENERATED")
+  set(staged_root ${GRAVITY_STAGED_INCLUDE_DIR})
+  foreach(header IN LISTS arg_UNPARSED_ARGUMENTS arg_GENERATED)
     get_filename_component(folder ${header} DIRECTORY)
-    file(MAKE_DIRECTORY ${staged_root}/${folder})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${staged_root}/${header} SYMBOLIC)
-    install(FILES ${PROJECT_SOURCE_DIR}/${header}
-            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
+    if(header IN_LIST arg_GENERATED)
+      set(file ${staged_root}/${header})
+    else()
+      set(file ${PROJECT_SOURCE_DIR}/${header})
+      file(MAKE_DIRECTORY ${staged_root}/${folder})
+      file(CREATE_LINK ${file} ${staged_root}/${header} SYMBOLIC)
+    endif()
+    if(GRAVITY_INSTALL)
+      install(FILES ${file} DESTINATION ${GRAVITY_INSTALL_INCLUDE_DIR}/${folder})
+    endif()
   endforeach()
   target_include_directories(gravity_${name} PUBLIC
     $<BUILD_INTERFACE:${staged_root}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    $<INSTALL_INTERFACE:${GRAVITY_INSTALL_INCLUDE_DIR}>)
   target_include_directories(gravity_${name}_in_tree INTERFACE ${staged_root})
+endfunction()
+
+# A header made from cmake/<template> with the project's variables, as <build>/include/<header>.
+function(gravity_generated_header template header)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${template}
+                 ${GRAVITY_STAGED_INCLUDE_DIR}/${header} @ONLY)
 endfunction()
 
 # Headers of the tree's own that are not installed, for in-tree code (programs, tests).
@@ -88,7 +133,7 @@ function(gravity_add_program name)
   add_executable(${name} ${ARGN})
   if(EMSCRIPTEN)
     gravity_web_program(${name})
-  else()
+  elseif(GRAVITY_INSTALL)
     install(TARGETS ${name})
   endif()
 endfunction()

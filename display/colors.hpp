@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "runtime/export.hpp"
+
 namespace display {
 
 // 0xRRGGBB, as the web writes a colour, to the library's 0x00BBGGRR.

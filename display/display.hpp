@@ -6,9 +6,10 @@
 //   timing.hpp    GetTimer, FreshFPS, AddFPS, GetFPSL, GetFPSR, GetFPS, Max
 //   surfaces.hpp  CreateBMP, ReleaseBMP, DrawBMP, Clear, Bar, Ellipse, Circle, ...
 //   colors.hpp    the 142 named colours, TRANSPARENT
-//   text.hpp      SetFont, GetStringSize, GetStringWidth, DrawTextXY, I2S, AS2PC
+//   text.hpp      SetFont, GetStringSize, GetStringWidth, DrawTextXY, DrawTextXYUtf8, I2S, ...
 //   keys.hpp      the K_ key codes
-//   window.hpp    CreateWin, FreshWin, WinInit, WinRegister, WinCreate, WinCreateMain, WndProc
+//   window.hpp    CreateWin, FreshWin, SetWinTitle, WinInit, WinRegister, WinCreate,
+//                 WinCreateMain, WndProc
 //   events.hpp    IsNextMsg, CustomMsg, SendMsg, IsMsg, GetMsg, IsKey, GetKey
 //   mouse.hpp     GetMouseAbsX/Y, GetMouseWinX/Y, GetMousePosX/Y
 //
@@ -25,3 +26,4 @@
 #include "display/text.hpp"
 #include "display/timing.hpp"
 #include "display/window.hpp"
+#include "runtime/version.hpp"

@@ -11,25 +11,28 @@
 #include <span>
 
 #include "display/state.hpp"
+#include "runtime/export.hpp"
 
 namespace display {
 
-bool IsNextMsg();   // one message into _MS; false (and _MS unchanged) when there is none
-bool CustomMsg();   // the next stored user message into _MS; false when the store is empty
-void SendMsg();     // translates, then dispatches _MS
+// One message into _MS; false (and _MS unchanged) when there is none
+GRAVITY_DISPLAY_API bool IsNextMsg();
+// The next stored user message into _MS; false when the store is empty
+GRAVITY_DISPLAY_API bool CustomMsg();
+GRAVITY_DISPLAY_API void SendMsg();  // translates, then dispatches _MS
 
 // Whether _MS's code is one of UM (an empty list: run-time error 201).
-bool IsMsg(std::span<const u32> UM);
-bool IsMsg(std::initializer_list<u32> UM);
-bool IsMsg(u32 UM);
+GRAVITY_DISPLAY_API bool IsMsg(std::span<const u32> UM);
+GRAVITY_DISPLAY_API bool IsMsg(std::initializer_list<u32> UM);
+GRAVITY_DISPLAY_API bool IsMsg(u32 UM);
 // WPARAM * 2^32 + LPARAM (signed) when _MS's code is one of UM, else 0; error 215 when the
 // sum overflows.
-s64 GetMsg(std::span<const u32> UM);
-s64 GetMsg(std::initializer_list<u32> UM);
-s64 GetMsg(u32 UM);
+GRAVITY_DISPLAY_API s64 GetMsg(std::span<const u32> UM);
+GRAVITY_DISPLAY_API s64 GetMsg(std::initializer_list<u32> UM);
+GRAVITY_DISPLAY_API s64 GetMsg(u32 UM);
 
-bool IsKey();        // _MS is a key-down (256)
-u32 GetKey();        // its key code, 0 when _MS is not a key-down
-bool IsKey(u32 K);   // _MS is the key-down of key K
+GRAVITY_DISPLAY_API bool IsKey();       // _MS is a key-down (256)
+GRAVITY_DISPLAY_API u32 GetKey();       // its key code, 0 when _MS is not a key-down
+GRAVITY_DISPLAY_API bool IsKey(u32 K);  // _MS is the key-down of key K
 
 }  // namespace display

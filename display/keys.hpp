@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "runtime/export.hpp"
+
 namespace display {
 
 inline constexpr std::uint32_t K_UK = 0;

@@ -8,14 +8,15 @@
 #pragma once
 
 #include "display/state.hpp"
+#include "runtime/export.hpp"
 
 namespace display {
 
-s32 GetMouseAbsX();
-s32 GetMouseAbsY();
-s32 GetMouseWinX();
-s32 GetMouseWinY();
-s32 GetMousePosX();
-s32 GetMousePosY();
+GRAVITY_DISPLAY_API s32 GetMouseAbsX();
+GRAVITY_DISPLAY_API s32 GetMouseAbsY();
+GRAVITY_DISPLAY_API s32 GetMouseWinX();
+GRAVITY_DISPLAY_API s32 GetMouseWinY();
+GRAVITY_DISPLAY_API s32 GetMousePosX();
+GRAVITY_DISPLAY_API s32 GetMousePosY();
 
 }  // namespace display

@@ -12,6 +12,7 @@
 
 #include "platform/win32/types.hpp"
 #include "runtime/checked_array.hpp"
+#include "runtime/export.hpp"
 
 namespace display {
 
@@ -44,42 +45,42 @@ using DrawProc = void (*)();
 inline constexpr u32 _MSUSRMAX = 65536;
 inline constexpr u32 _MSCNTMAX = 65536;
 
-extern double _TBEGIN;
-extern DrawProc _DRAW;
-extern u32 _HW;
-extern u32 _DC;
-extern s32 _W, _H;
-extern s32 _X, _Y;
-extern u32 _CBG;
-extern u32 _CFG;
-extern win32::WNDCLASSA _WC;
-extern win32::MSG _MS;
-extern rt::CheckedArray<win32::MSG, 1, _MSUSRMAX> _MSUSR;
-extern u32 _MSUSRI;  // starts at 1
-extern u32 _MSI;     // starts at 1
-extern rt::CheckedArray<double, 0, _MSCNTMAX - 1> _MSCNT;
-extern u32 _MSCNTI;
-extern u32 _MSCNTJ;
-extern Bitmap _MAIN;
-extern PBitmap _PMAIN;
-extern Bitmap _MSCR;
-extern PBitmap _PMSCR;
-extern bool _WINB;
-extern u32 _PE, _BR;
-extern u32 _FX, _FY;
-extern u32 _FW, _FH, _FWG, _FLT, _FUD, _FSK, _FCS;
-extern std::string _FFN;
-extern u32 _FNS;
-extern win32::SIZE _STRZ;
-extern win32::TEXTMETRICA _TM;
+extern GRAVITY_DISPLAY_API double _TBEGIN;
+extern GRAVITY_DISPLAY_API DrawProc _DRAW;
+extern GRAVITY_DISPLAY_API u32 _HW;
+extern GRAVITY_DISPLAY_API u32 _DC;
+extern GRAVITY_DISPLAY_API s32 _W, _H;
+extern GRAVITY_DISPLAY_API s32 _X, _Y;
+extern GRAVITY_DISPLAY_API u32 _CBG;
+extern GRAVITY_DISPLAY_API u32 _CFG;
+extern GRAVITY_DISPLAY_API win32::WNDCLASSA _WC;
+extern GRAVITY_DISPLAY_API win32::MSG _MS;
+extern GRAVITY_DISPLAY_API rt::CheckedArray<win32::MSG, 1, _MSUSRMAX> _MSUSR;
+extern GRAVITY_DISPLAY_API u32 _MSUSRI;  // starts at 1
+extern GRAVITY_DISPLAY_API u32 _MSI;     // starts at 1
+extern GRAVITY_DISPLAY_API rt::CheckedArray<double, 0, _MSCNTMAX - 1> _MSCNT;
+extern GRAVITY_DISPLAY_API u32 _MSCNTI;
+extern GRAVITY_DISPLAY_API u32 _MSCNTJ;
+extern GRAVITY_DISPLAY_API Bitmap _MAIN;
+extern GRAVITY_DISPLAY_API PBitmap _PMAIN;
+extern GRAVITY_DISPLAY_API Bitmap _MSCR;
+extern GRAVITY_DISPLAY_API PBitmap _PMSCR;
+extern GRAVITY_DISPLAY_API bool _WINB;
+extern GRAVITY_DISPLAY_API u32 _PE, _BR;
+extern GRAVITY_DISPLAY_API u32 _FX, _FY;
+extern GRAVITY_DISPLAY_API u32 _FW, _FH, _FWG, _FLT, _FUD, _FSK, _FCS;
+extern GRAVITY_DISPLAY_API std::string _FFN;
+extern GRAVITY_DISPLAY_API u32 _FNS;
+extern GRAVITY_DISPLAY_API win32::SIZE _STRZ;
+extern GRAVITY_DISPLAY_API win32::TEXTMETRICA _TM;
 
 // Metric queries: each asks the platform anew.
-s32 GetScrWidth();      // SM_CXSCREEN
-s32 GetScrHeight();     // SM_CYSCREEN
-s32 GetBorderTitle();   // SM_CYCAPTION
-s32 GetBorderWidth();   // SM_CXFRAME
-s32 GetBorderHeight();  // SM_CYFRAME
-s32 GetPosX();          // outer left edge of window _HW; 0 without a window
-s32 GetPosY();          // outer top edge of window _HW; 0 without a window
+GRAVITY_DISPLAY_API s32 GetScrWidth();      // SM_CXSCREEN
+GRAVITY_DISPLAY_API s32 GetScrHeight();     // SM_CYSCREEN
+GRAVITY_DISPLAY_API s32 GetBorderTitle();   // SM_CYCAPTION
+GRAVITY_DISPLAY_API s32 GetBorderWidth();   // SM_CXFRAME
+GRAVITY_DISPLAY_API s32 GetBorderHeight();  // SM_CYFRAME
+GRAVITY_DISPLAY_API s32 GetPosX();          // outer left edge of window _HW; 0 without a window
+GRAVITY_DISPLAY_API s32 GetPosY();          // outer top edge of window _HW; 0 without a window
 
 }  // namespace display

@@ -14,6 +14,7 @@
 #include <numbers>
 
 #include "display/state.hpp"
+#include "runtime/export.hpp"
 
 namespace display {
 
@@ -21,32 +22,34 @@ namespace display {
 inline constexpr double TWO_PI = 2 * std::numbers::pi;
 static_assert(TWO_PI == 6.283185307179586);
 
-PBitmap CreateBMP(u32 W, u32 H, u32 C);  // W x H, COLOR C, filled with C
-PBitmap CreateBMP(PBitmap B);            // CreateBMP(B.WIDTH, B.HEIGHT, B.COLOR)
-void ReleaseBMP(PBitmap B);              // the record's resources; nothing for null
-void ReleaseBMP();                       // _PMSCR, then _PMAIN
+GRAVITY_DISPLAY_API PBitmap CreateBMP(u32 W, u32 H, u32 C);  // W x H, COLOR C, filled with C
+GRAVITY_DISPLAY_API PBitmap CreateBMP(PBitmap B);  // CreateBMP(B.WIDTH, B.HEIGHT, B.COLOR)
+GRAVITY_DISPLAY_API void ReleaseBMP(PBitmap B);    // the record's resources; nothing for null
+GRAVITY_DISPLAY_API void ReleaseBMP();             // _PMSCR, then _PMAIN
 
-void DrawBMP(PBitmap BS, PBitmap BD, u32 XS, u32 YS, u32 WS, u32 HS, u32 XD, u32 YD, u32 WD,
-             u32 HD, u32 C);
-void DrawBMP(PBitmap BS, PBitmap BD, u32 XD, u32 YD, u32 WD, u32 HD, u32 C);
-void DrawBMP(PBitmap BS, PBitmap BD, u32 XD, u32 YD, u32 C);
-void DrawBMP(PBitmap BS, PBitmap BD, u32 C);
-void DrawBMP(PBitmap BS, PBitmap BD);
+GRAVITY_DISPLAY_API void DrawBMP(PBitmap BS, PBitmap BD, u32 XS, u32 YS, u32 WS, u32 HS, u32 XD,
+                                 u32 YD, u32 WD, u32 HD, u32 C);
+GRAVITY_DISPLAY_API void DrawBMP(PBitmap BS, PBitmap BD, u32 XD, u32 YD, u32 WD, u32 HD, u32 C);
+GRAVITY_DISPLAY_API void DrawBMP(PBitmap BS, PBitmap BD, u32 XD, u32 YD, u32 C);
+GRAVITY_DISPLAY_API void DrawBMP(PBitmap BS, PBitmap BD, u32 C);
+GRAVITY_DISPLAY_API void DrawBMP(PBitmap BS, PBitmap BD);
 
-void Clear(PBitmap B, u32 C);
-void Clear(PBitmap B);  // with _CBG
-void Clear();           // _PMAIN with _CBG
-void Bar(PBitmap B, s32 X, s32 Y, s32 W, s32 H, u32 C);
+GRAVITY_DISPLAY_API void Clear(PBitmap B, u32 C);
+GRAVITY_DISPLAY_API void Clear(PBitmap B);  // with _CBG
+GRAVITY_DISPLAY_API void Clear();           // _PMAIN with _CBG
+GRAVITY_DISPLAY_API void Bar(PBitmap B, s32 X, s32 Y, s32 W, s32 H, u32 C);
 
-void Ellipse(PBitmap B, s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 CFG, u32 CBG);
-void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 CFG, u32 CBG);
-void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 C);
-void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, u32 C);
-void Circle(s32 X, s32 Y, s32 R, u32 C);
+GRAVITY_DISPLAY_API void Ellipse(PBitmap B, s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA,
+                                 u32 CFG, u32 CBG);
+GRAVITY_DISPLAY_API void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 CFG,
+                                 u32 CBG);
+GRAVITY_DISPLAY_API void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 C);
+GRAVITY_DISPLAY_API void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, u32 C);
+GRAVITY_DISPLAY_API void Circle(s32 X, s32 Y, s32 R, u32 C);
 
-void SetPixel(u32 X, u32 Y, u32 C);
-void SetPenColor(PBitmap B, u32 C);
-void SetBrushColor(PBitmap B, u32 C);
-u8 GetAlpha(u32 C);
+GRAVITY_DISPLAY_API void SetPixel(u32 X, u32 Y, u32 C);
+GRAVITY_DISPLAY_API void SetPenColor(PBitmap B, u32 C);
+GRAVITY_DISPLAY_API void SetBrushColor(PBitmap B, u32 C);
+GRAVITY_DISPLAY_API u8 GetAlpha(u32 C);
 
 }  // namespace display

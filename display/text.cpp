@@ -4,6 +4,7 @@
 
 #include "display/internal.hpp"
 #include "platform/win32/gdi.hpp"
+#include "platform/win32/unicode.hpp"
 #include "runtime/checks.hpp"
 
 namespace display {
@@ -33,13 +34,28 @@ void GetStringSize(std::string_view S) {
   win32::GetTextExtentPointA(_DC, Chars(S), rt::Narrow<s32>(S.size()), &_STRZ);
 }
 
-u32 GetStringWidth(std::string_view S) {
-  GetStringSize(S);
+namespace {
+
+// The width of a measured string (in _STRZ) at the font's height _FH.
+u32 ScaledWidth() {
   if (_STRZ.cy > 0) {
     const s64 product = static_cast<s64>(_STRZ.cx) * static_cast<s64>(_FH);
     return rt::RoundTo<u32>(static_cast<double>(product) / static_cast<double>(_STRZ.cy));
   }
   return 0;
+}
+
+}  // namespace
+
+u32 GetStringWidth(std::string_view S) {
+  GetStringSize(S);
+  return ScaledWidth();
+}
+
+u32 GetStringWidthUtf8(std::string_view S) {
+  const std::u16string wide = win32::detail::Utf16FromUtf8(S);
+  win32::GetTextExtentPoint32W(_DC, wide.c_str(), rt::Narrow<s32>(wide.size()), &_STRZ);
+  return ScaledWidth();
 }
 
 void DrawTextXY(PBitmap B, std::string_view S, u32 X, u32 Y, u32 C) {
@@ -53,6 +69,19 @@ void DrawTextXY(PBitmap B, std::string_view S, u32 X, u32 Y, u32 C) {
 }
 
 void DrawTextXY(std::string_view S, u32 X, u32 Y, u32 C) { DrawTextXY(_PMAIN, S, X, Y, C); }
+
+void DrawTextXYUtf8(PBitmap B, std::string_view S, u32 X, u32 Y, u32 C) {
+  detail::Live(B);
+  const std::u16string wide = win32::detail::Utf16FromUtf8(S);
+  win32::SetTextColor(B->DC, C);
+  win32::SetBkMode(B->DC, win32::TRANSPARENT);
+  win32::TextOutW(B->DC, rt::Narrow<s32>(X), rt::Narrow<s32>(Y), wide.c_str(),
+                  rt::Narrow<s32>(wide.size()));
+  _FX = rt::Add(X, GetStringWidthUtf8(S));
+  _FY = Y;
+}
+
+void DrawTextXYUtf8(std::string_view S, u32 X, u32 Y, u32 C) { DrawTextXYUtf8(_PMAIN, S, X, Y, C); }
 
 std::string I2S(u32 I) {
   char digits[10];

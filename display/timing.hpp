@@ -5,17 +5,21 @@
 #pragma once
 
 #include "display/state.hpp"
+#include "runtime/export.hpp"
 
 namespace display {
 
-double GetTimer();  // seconds: counter / frequency - _TBEGIN, with a 64-bit mantissa
-void FreshFPS();    // stamps the newest slot anew, drops stamps older than one second
-void AddFPS();      // counts one frame
-u32 GetFPSL();      // frame intervals in the window
-double GetFPSR();   // frames per second (0 without a time span)
-u32 GetFPS();       // GetFPSR rounded, ties to even
+// Seconds: counter / frequency - _TBEGIN, with a 64-bit mantissa
+GRAVITY_DISPLAY_API double GetTimer();
+// Stamps the newest slot anew, drops stamps older than one second
+GRAVITY_DISPLAY_API void FreshFPS();
+GRAVITY_DISPLAY_API void AddFPS();     // counts one frame
+GRAVITY_DISPLAY_API u32 GetFPSL();     // frame intervals in the window
+GRAVITY_DISPLAY_API double GetFPSR();  // frames per second (0 without a time span)
+GRAVITY_DISPLAY_API u32 GetFPS();      // GetFPSR rounded, ties to even
 
-s32 Max(s32 X, s32 Y);           // X if X > Y, otherwise Y
-double Max(double X, double Y);  // the same; a NaN is an invalid operation (error 207)
+GRAVITY_DISPLAY_API s32 Max(s32 X, s32 Y);  // X if X > Y, otherwise Y
+GRAVITY_DISPLAY_API double Max(double X,
+                               double Y);  // the same; a NaN is an invalid operation (error 207)
 
 }  // namespace display

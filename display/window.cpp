@@ -11,6 +11,7 @@
 #include "display/text.hpp"
 #include "display/timing.hpp"
 #include "platform/win32/gdi.hpp"
+#include "platform/win32/unicode.hpp"
 #include "platform/win32/user32.hpp"
 #include "runtime/checks.hpp"
 #include "runtime/freeze.hpp"
@@ -51,6 +52,11 @@ void CreateWin(u32 W, u32 H, u32 CFG, u32 CBG) {
 }
 
 void CreateWin(u32 W, u32 H, u32 C) { CreateWin(W, H, 0xFFFFFF, C); }
+
+void SetWinTitle(std::string_view S) {
+  if (!_WINB) return;
+  win32::SetWindowTextW(_HW, win32::detail::Utf16FromUtf8(S).c_str());
+}
 
 void FreshWin() {
   DrawBMP(_PMAIN, _PMSCR);

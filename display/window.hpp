@@ -21,18 +21,24 @@
 // CreateWin ends the program with a message on stderr that says which, exit code 1.
 #pragma once
 
+#include <string_view>
+
 #include "display/state.hpp"
+#include "runtime/export.hpp"
 
 namespace display {
 
-void CreateWin(u32 W, u32 H, u32 CFG, u32 CBG);
-void CreateWin(u32 W, u32 H, u32 C);  // white foreground, background C
-void FreshWin();
+GRAVITY_DISPLAY_API void CreateWin(u32 W, u32 H, u32 CFG, u32 CBG);
+GRAVITY_DISPLAY_API void CreateWin(u32 W, u32 H, u32 C);  // white foreground, background C
+GRAVITY_DISPLAY_API void FreshWin();
+// The title of the window _HW, in UTF-8 (nothing without a window). The window has none
+// until it is given one.
+GRAVITY_DISPLAY_API void SetWinTitle(std::string_view S);
 
-void WinInit();
-win32::ATOM WinRegister();
-void WinCreate();
-void WinCreateMain();
-win32::LRESULT WndProc(u32 HW, u32 UM, s32 WP, s32 LP);
+GRAVITY_DISPLAY_API void WinInit();
+GRAVITY_DISPLAY_API win32::ATOM WinRegister();
+GRAVITY_DISPLAY_API void WinCreate();
+GRAVITY_DISPLAY_API void WinCreateMain();
+GRAVITY_DISPLAY_API win32::LRESULT WndProc(u32 HW, u32 UM, s32 WP, s32 LP);
 
 }  // namespace display

@@ -6,6 +6,7 @@
 #include "driftfield/field.hpp"
 #include "driftfield/step.hpp"
 #include "graph/graph.hpp"
+#include "platform/command_line/command_line.hpp"
 #include "platform/random/seed.hpp"
 #include "platform/simd/settings.hpp"
 #include "runtime/program.hpp"
@@ -20,7 +21,22 @@ void InitDraw(std::int16_t GM) {
 
 }  // namespace
 
-int main() {
+namespace {
+
+const cli::HelpEntry kKeys[] = {{"Ctrl+C", "ends it (closing the window only hides the run)"}};
+const cli::HelpEntry kEnvironment[] = {cli::kSeedEntry, cli::kSimdEntry, cli::kThreadsEntry,
+                                       cli::kVideoDriverEntry};
+const cli::ProgramHelp kHelp{
+    "driftfield",
+    "441 particles pull one another with a force that falls off as the inverse of their\n"
+    "distance, recentred every step and replotted in red and blue in an 800 x 600 window.\n"
+    "It runs until it is ended; a run seeded from the clock prints its seed on stderr.\n",
+    kKeys, kEnvironment};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cli::HandleArguments(argc, argv, kHelp);
   rt::StartProgram();
   simd::CheckSettings();  // a bad GRAVITY_SIMD or GRAVITY_THREADS ends it here
   rnd::Generator random(rnd::ProgramSeed());  // a malformed GRAVITY_SEED ends it here

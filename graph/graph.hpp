@@ -10,12 +10,17 @@
 //                                  user closed the window: nothing happens
 //   CloseGraph()                   closes the window, returns when its thread has ended
 //   GraphResult()                  kGrOk, or why the last InitGraph opened no window
+//   SetWindowTitle(title)          the title (UTF-8) of the open window and of the windows
+//                                  opened after; "Graph window application" until then
 //
 // The window is served on a thread of its own. Colours above 15 use their low four bits.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "runtime/export.hpp"
+#include "runtime/version.hpp"
 
 namespace graph {
 
@@ -28,9 +33,10 @@ inline constexpr std::int16_t kGrNotDetected = -2;
 inline constexpr std::int16_t kGrInvalidMode = -10;
 inline constexpr std::int16_t kGrError = -11;
 
-void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view path);
-void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour);
-void CloseGraph();
-std::int16_t GraphResult();
+GRAVITY_GRAPH_API void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view path);
+GRAVITY_GRAPH_API void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour);
+GRAVITY_GRAPH_API void CloseGraph();
+GRAVITY_GRAPH_API std::int16_t GraphResult();
+GRAVITY_GRAPH_API void SetWindowTitle(std::string_view title);
 
 }  // namespace graph

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "runtime/checks.hpp"
+#include "runtime/export.hpp"
 
 namespace rt {
 

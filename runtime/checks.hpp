@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "runtime/errors.hpp"
+#include "runtime/export.hpp"
 #include "runtime/fault.hpp"
 
 namespace rt {
@@ -65,8 +66,8 @@ constexpr T Mul(T a, T b) {
 #endif
 
 // Out-of-line forms of RoundHalfEven and WithinRange (rounding.cpp).
-double RoundHalfEvenOutOfLine(double x);
-bool WithinRangeOutOfLine(double x, double lo, double hi);
+GRAVITY_RUNTIME_API double RoundHalfEvenOutOfLine(double x);
+GRAVITY_RUNTIME_API bool WithinRangeOutOfLine(double x, double lo, double hi);
 
 // Round to nearest, ties to even, as the FPU does in its default mode. Adding and
 // subtracting 2^52 pushes the fraction bits out and back; below 2^52 every double step is

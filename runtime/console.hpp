@@ -10,9 +10,11 @@
 
 #include <string>
 
+#include "runtime/export.hpp"
+
 namespace rt {
 
-std::string ReadLine();
-void AnnounceState(const char* state);
+GRAVITY_RUNTIME_API std::string ReadLine();
+GRAVITY_RUNTIME_API void AnnounceState(const char* state);
 
 }  // namespace rt

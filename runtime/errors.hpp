@@ -1,6 +1,7 @@
 // Run-time error numbers: the exit code of a program that stops on a failed check.
 #pragma once
 
+#include "runtime/export.hpp"
 namespace rt {
 
 enum ErrorCode : int {

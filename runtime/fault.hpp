@@ -23,6 +23,7 @@
 #pragma once
 
 #include "runtime/errors.hpp"
+#include "runtime/export.hpp"
 
 namespace rt {
 
@@ -32,27 +33,27 @@ inline constexpr unsigned kTraceSeconds = 4;
 inline constexpr unsigned kReportSeconds = 8;
 
 // Registers a hook that runs before a fault report ends the process. At most 16 hooks.
-void AddExitHook(ExitHook hook);
-void RemoveExitHook(ExitHook hook);
+GRAVITY_RUNTIME_API void AddExitHook(ExitHook hook);
+GRAVITY_RUNTIME_API void RemoveExitHook(ExitHook hook);
 
 // Stops the program with the given run-time error; the reported address is the caller's.
-[[noreturn]] void RunError(int code);
+[[noreturn]] GRAVITY_RUNTIME_API void RunError(int code);
 
 // The general form: report `code` at `address`; `why`, when given, is written on the line
 // after the report line, for an error whose number alone would not say what went wrong.
-[[noreturn]] void ReportFault(int code, const void* address, const char* why = nullptr);
+[[noreturn]] GRAVITY_RUNTIME_API void ReportFault(int code, const void* address, const char* why = nullptr);
 
 // From a signal handler, with its ucontext_t: writes the line, takes the stack, and points
 // the context at the rest of the report; the handler must return right after.
-void ReportFaultFromSignal(int code, const void* address, void* signal_context);
+GRAVITY_RUNTIME_API void ReportFaultFromSignal(int code, const void* address, void* signal_context);
 
 // Sets up what a report from a signal handler needs (its stack, a warmed-up unwinder).
 // EnableFpTraps and ReportAccessViolations do it; more calls do nothing.
-void PrepareFaultReports();
+GRAVITY_RUNTIME_API void PrepareFaultReports();
 
 // Turns SIGSEGV and SIGBUS into run-time error 216 (a report instead of a bare signal
 // death), on an alternate stack for the calling thread so that a stack overflow is
 // reported too.
-void ReportAccessViolations();
+GRAVITY_RUNTIME_API void ReportAccessViolations();
 
 }  // namespace rt

@@ -11,12 +11,14 @@
 
 #include <cfenv>
 
+#include "runtime/export.hpp"
+
 namespace rt {
 
-void EnableFpTraps();
+GRAVITY_RUNTIME_API void EnableFpTraps();
 
 // Masks every trap on the calling thread for good (threads started by platform layers).
-void MaskFpTrapsForThisThread();
+GRAVITY_RUNTIME_API void MaskFpTrapsForThisThread();
 
 class FpTrapsMasked {
  public:

@@ -16,6 +16,8 @@ std::uint64_t setting = 0;
 
 }  // namespace
 
+std::uint64_t frames_before_freeze = 0;
+
 void ReadFreezeSetting() {
   const char* text = std::getenv(kFreezeVariable);
   if (text == nullptr) return;
@@ -29,10 +31,8 @@ void ReadFreezeSetting() {
     std::exit(2);
   }
   setting = frames;
-  detail::frames_before_freeze = frames;
+  frames_before_freeze = frames;
 }
-
-namespace detail {
 
 void Freeze() {
   std::fprintf(stderr, "%s: frozen after %llu frames\n", kFreezeVariable,
@@ -42,5 +42,4 @@ void Freeze() {
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
-}  // namespace detail
 }  // namespace rt

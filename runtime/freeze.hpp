@@ -12,22 +12,24 @@
 
 #include <cstdint>
 
+#include "runtime/export.hpp"
+
 namespace rt {
 
 inline constexpr const char* kFreezeVariable = "GRAVITY_FREEZE_AFTER";
 
-namespace detail {
-inline std::uint64_t frames_before_freeze = 0;  // 0: never
-[[noreturn]] void Freeze();
-}  // namespace detail
+// The frames left before the freeze (0: never), and the freeze. Defined once, in the
+// runtime, so that the libraries and the program count down the same frames.
+extern GRAVITY_RUNTIME_API std::uint64_t frames_before_freeze;
+[[noreturn]] GRAVITY_RUNTIME_API void Freeze();
 
 // Reads GRAVITY_FREEZE_AFTER (see above).
-void ReadFreezeSetting();
+GRAVITY_RUNTIME_API void ReadFreezeSetting();
 
 // One more frame; the N-th freezes the calling thread.
 inline void CountFrame() {
-  if (detail::frames_before_freeze != 0) [[unlikely]] {
-    if (--detail::frames_before_freeze == 0) detail::Freeze();
+  if (frames_before_freeze != 0) [[unlikely]] {
+    if (--frames_before_freeze == 0) Freeze();
   }
 }
 

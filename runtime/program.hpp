@@ -3,6 +3,7 @@
 // GRAVITY_FREEZE_AFTER read (freeze.hpp).
 #pragma once
 
+#include "runtime/export.hpp"
 #include "runtime/fault.hpp"
 #include "runtime/fp_traps.hpp"
 #include "runtime/freeze.hpp"

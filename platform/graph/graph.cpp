@@ -80,6 +80,11 @@ void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour) {
   rt::CountFrame();
 }
 
+void SetWindowTitle(std::string_view title) {
+  rt::FpTrapsMasked masked;
+  window.SetTitle(title);
+}
+
 void CloseGraph() {
   if (!open) return;
   rt::RemoveExitHook(CloseOnFault);

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/graph/kept_surface.hpp"
@@ -30,16 +32,22 @@ class GraphWindow {
 
   // Asks the window thread to close the window and waits until it has ended.
   void Close();
+  // The title (UTF-8) of the open window, and of the windows opened after.
+  void SetTitle(std::string_view title);
 
-  // What the window thread and Close share: the request to quit, and whether SDL is up to
-  // carry a wake-up event to the sleeping window thread.
+  // What the window thread and the program's thread share: the request to quit, whether SDL
+  // is up to carry a wake-up event to the sleeping window thread, and the title.
   struct Control {
     std::atomic<bool> quit{false};
     std::mutex wake_lock;
-    bool can_wake = false;  // guarded by wake_lock
+    bool can_wake = false;                           // guarded by wake_lock
+    std::string title = "Graph window application";  // guarded by wake_lock
+    bool title_changed = false;                      // guarded by wake_lock
   };
 
  private:
+  void WakeWindowThread();  // with wake_lock held
+
   std::thread thread_;
   Control control_;
 };

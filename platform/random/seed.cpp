@@ -39,7 +39,14 @@ std::string QuoteSeed(std::string_view text) {
 
 std::uint64_t ProgramSeed() {
   const char* text = std::getenv(kSeedVariable);
-  if (text == nullptr) return ClockSeed();
+  if (text == nullptr) {
+    // Said once, at the start, in the form that repeats the run when pasted before the
+    // program's name.
+    const std::uint64_t seed = ClockSeed();
+    std::fprintf(stderr, "Seeded from the clock; repeat this run with %s=%llu\n", kSeedVariable,
+                 static_cast<unsigned long long>(seed));
+    return seed;
+  }
   if (const auto seed = ParseSeed(text)) return *seed;
   std::fprintf(stderr,
                "Error: %s=%s is not an unsigned 64-bit decimal number "

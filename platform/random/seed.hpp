@@ -1,6 +1,6 @@
 // Where a program's random generator gets its seed: the GRAVITY_SEED environment variable
 // when it is set, so that a run (and every picture of it) can be repeated exactly, else the
-// clock.
+// clock, in which case the seed is printed on stderr as GRAVITY_SEED=<seed>.
 //
 // GRAVITY_SEED holds an unsigned 64-bit decimal number, 0 to 18446744073709551615, digits
 // only. Anything else (empty, a sign, spaces, other characters, a value out of range) is

@@ -37,6 +37,10 @@ bool IsRealDisplay() {
 
 bool Start() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL 2 tries X11 first, so in a desktop session with both displays (GNOME, KDE) a window
+  // would go to XWayland. A compositor's own clients are native: Wayland first when one is
+  // named, X11 if it cannot be reached. SDL_VIDEODRIVER, when set, overrides this hint.
+  if (HasEnv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
   if (!DisplayNamed()) return false;
   // The display connection must not take the number of a closed standard descriptor.
   rt::OpenClosedStandardStreams();

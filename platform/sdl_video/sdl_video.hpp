@@ -24,6 +24,8 @@ bool IsRealDisplay();
 // again) otherwise; when a display was named, the cause, in SDL's words where it has them,
 // is written to stderr on a line of its own. On X11 it also asks for the shared-memory
 // window surface, the fastest there.
+// Wayland is preferred when WAYLAND_DISPLAY is set, X11 otherwise; SDL_VIDEODRIVER decides
+// when it is set.
 bool Start();
 
 }  // namespace sdl_video

@@ -8,14 +8,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/win32/code_page.hpp"
 #include "platform/win32/font_files.hpp"
 #include "runtime/fp_traps.hpp"
 
 namespace win32::detail {
 namespace {
-
-FT_ULong Unicode(std::uint8_t code) { return UnicodeFromAnsi(code); }
 
 FT_Library Library() {
   static FT_Library library = [] {
@@ -131,14 +128,14 @@ FontInstance::~FontInstance() {
   }
 }
 
-const Glyph& FontInstance::GlyphOf(std::uint8_t code) {
-  Glyph& g = glyphs[code];
+const Glyph& FontInstance::GlyphOf(char32_t code) {
+  Glyph& g = code < glyphs.size() ? glyphs[code] : more_glyphs[code];
   if (g.ready) return g;
   g = Glyph{true, 0, 0, 0, 0, 0, 0};
   auto* ft = static_cast<FT_Face>(face);
   if (ft == nullptr) return g;
   rt::FpTrapsMasked masked;
-  const FT_UInt index = FT_Get_Char_Index(ft, Unicode(code));
+  const FT_UInt index = FT_Get_Char_Index(ft, code);  // 0, the missing glyph, if it has none
   if (FT_Load_Glyph(ft, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) != 0)
     return g;
   const FT_GlyphSlot slot = ft->glyph;

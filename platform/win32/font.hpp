@@ -12,8 +12,8 @@
 //   Rendering  monochrome, hinted for monochrome (DEFAULT_QUALITY, and no other quality is
 //              offered): every pixel of a glyph is drawn in exactly the text colour, so text
 //              never produces a blended colour (nor, by accident, the key colour 0x000100).
-//   Characters bytes in Windows-1252, mapped to Unicode; a character the face lacks draws
-//              the face's missing-glyph box.
+//   Characters Unicode code points (the "A" functions' bytes are Windows-1252, mapped to
+//              Unicode); a character the face lacks draws the face's missing-glyph box.
 //   Instances  fonts with equal settings share one instance (and one glyph cache). An
 //              instance lives while a font handle uses it; after its last handle is deleted
 //              it is kept among the kIdleFonts most recently left ones (so that a font made
@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win32/types.hpp"
@@ -71,11 +72,12 @@ struct FontInstance {
   TEXTMETRICA metrics{};
   std::int32_t underline_top = 0, underline_height = 1;  // below the cell top
   std::int32_t strike_top = 0, strike_height = 1;
-  std::array<Glyph, 256> glyphs{};
+  std::array<Glyph, 256> glyphs{};                  // U+0000 to U+00FF
+  std::unordered_map<char32_t, Glyph> more_glyphs;  // the other code points drawn so far
   std::vector<std::uint8_t> masks;  // 1 = pixel of the glyph, row after row
 
-  // The glyph of a byte, rasterised on first use.
-  const Glyph& GlyphOf(std::uint8_t code);
+  // The glyph of a code point, rasterised on first use.
+  const Glyph& GlyphOf(char32_t code);
 
   std::uint32_t users = 0;       // font handles (and the default font's own hold)
   std::uint64_t left_at = 0;     // when the last user let go: the idle ones' order

@@ -33,7 +33,9 @@
 //              d' = round((s * a + d * (255 - a)) / 255), a = SourceConstantAlpha (no ties
 //              can occur); AlphaFormat must be 0.
 // Text (FreeType, face from fontconfig; font.hpp): CreateFontA, GetTextMetricsA,
-//   GetTextExtentPointA, SetTextColor, SetBkColor, SetBkMode, TextOutA (top-left alignment).
+//   GetTextExtentPointA, SetTextColor, SetBkColor, SetBkMode, TextOutA (top-left alignment);
+//   GetTextExtentPoint32W and TextOutW take UTF-16 (lengths in code units). A character the
+//   face lacks draws (and measures as) the face's missing glyph.
 //
 // Where this differs from Win32 (documented choices):
 //   - a 0 x 0 bitmap is an empty bitmap (Win32 gives a 1 x 1 monochrome one); hdc 0 in
@@ -98,6 +100,8 @@ COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
 std::int32_t SetBkMode(HDC hdc, std::int32_t mode);
 BOOL TextOutA(HDC hdc, std::int32_t x, std::int32_t y, const char* text, std::int32_t length);
+BOOL GetTextExtentPoint32W(HDC hdc, const char16_t* text, std::int32_t length, SIZE* size);
+BOOL TextOutW(HDC hdc, std::int32_t x, std::int32_t y, const char16_t* text, std::int32_t length);
 
 // Linux extensions (no Win32 counterpart).
 namespace ext {

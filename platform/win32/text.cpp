@@ -1,12 +1,15 @@
 // CreateFontA, GetTextMetricsA, GetTextExtentPointA, SetTextColor, SetBkColor, SetBkMode,
-// TextOutA over the cached fonts of font.hpp.
+// TextOutA, and the UTF-16 GetTextExtentPoint32W and TextOutW, over the cached fonts of
+// font.hpp. Both kinds of text are drawn as the code points they stand for.
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/win32/code_page.hpp"
 #include "platform/win32/font.hpp"
 #include "platform/win32/gdi.hpp"
 #include "platform/win32/gdi_internal.hpp"
+#include "platform/win32/unicode.hpp"
 
 namespace win32 {
 namespace {
@@ -25,10 +28,17 @@ FontInstance& FontOf(const detail::DcData& dc) {
   return detail::DefaultFont();
 }
 
-std::int64_t Extent(FontInstance& font, const char* text, std::int32_t length) {
-  std::int64_t cx = 0;
+std::u32string CodePointsOfAnsi(const char* text, std::int32_t length) {
+  std::u32string codes(static_cast<std::size_t>(length), U'\0');
   for (std::int32_t i = 0; i < length; ++i)
-    cx += font.GlyphOf(static_cast<std::uint8_t>(text[i])).advance;
+    codes[static_cast<std::size_t>(i)] =
+        detail::UnicodeFromAnsi(static_cast<std::uint8_t>(text[i]));
+  return codes;
+}
+
+std::int64_t Extent(FontInstance& font, std::u32string_view text) {
+  std::int64_t cx = 0;
+  for (const char32_t code : text) cx += font.GlyphOf(code).advance;
   return cx;
 }
 
@@ -74,7 +84,10 @@ BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics) {
   return TRUE;
 }
 
-BOOL GetTextExtentPointA(HDC hdc, const char* text, std::int32_t length, SIZE* size) {
+namespace {
+
+template <typename Char, typename Decode>
+BOOL MeasureText(HDC hdc, const Char* text, std::int32_t length, SIZE* size, Decode decode) {
   if (size == nullptr) return FALSE;
   const Object* dc = Table().Find(hdc, Kind::kDC);
   if (dc == nullptr || length < 0 || (text == nullptr && length > 0)) {
@@ -82,10 +95,24 @@ BOOL GetTextExtentPointA(HDC hdc, const char* text, std::int32_t length, SIZE* s
     return FALSE;
   }
   FontInstance& font = FontOf(dc->dc);
-  const std::int64_t cx = Extent(font, text, length);
+  const std::int64_t cx = length == 0 ? 0 : Extent(font, decode(text, length));
   size->cx = static_cast<LONG>(std::min<std::int64_t>(cx, 0x7FFFFFFF));
   size->cy = font.metrics.tmHeight;
   return TRUE;
+}
+
+std::u32string CodePointsOfWide(const char16_t* text, std::int32_t length) {
+  return detail::CodePointsOfUtf16(std::u16string_view(text, static_cast<std::size_t>(length)));
+}
+
+}  // namespace
+
+BOOL GetTextExtentPointA(HDC hdc, const char* text, std::int32_t length, SIZE* size) {
+  return MeasureText(hdc, text, length, size, CodePointsOfAnsi);
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, const char16_t* text, std::int32_t length, SIZE* size) {
+  return MeasureText(hdc, text, length, size, CodePointsOfWide);
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
@@ -112,16 +139,15 @@ std::int32_t SetBkMode(HDC hdc, std::int32_t mode) {
   return previous;
 }
 
-BOOL TextOutA(HDC hdc, std::int32_t x, std::int32_t y, const char* text, std::int32_t length) {
-  if (length < 0 || (text == nullptr && length > 0)) return FALSE;
-  Target t(hdc);
-  if (!t.valid()) return FALSE;
-  if (length == 0) return TRUE;
+namespace {
+
+// The text's glyphs with their top-left corner at (x, y), in the context's text colour.
+void DrawCodePoints(Target& t, std::int32_t x, std::int32_t y, std::u32string_view text) {
   FontInstance& font = FontOf(t.dc());
   const PixelSurface& s = t.surface();
   const std::int64_t cell = font.metrics.tmHeight;
-  const std::int64_t width = Extent(font, text, length);
-  if (s.Empty()) return TRUE;
+  const std::int64_t width = Extent(font, text);
+  if (s.Empty()) return;
   if (t.dc().bk_mode == OPAQUE)
     FillRows(t, x, x + width, y, y + cell, PixelFromColor(t.dc().bk_color & 0xFFFFFFu));
 
@@ -129,8 +155,8 @@ BOOL TextOutA(HDC hdc, std::int32_t x, std::int32_t y, const char* text, std::in
   const std::int64_t baseline = static_cast<std::int64_t>(y) + font.metrics.tmAscent;
   std::int64_t pen = x;
   std::int64_t left = s.width, top = s.height, right = 0, bottom = 0;
-  for (std::int32_t i = 0; i < length; ++i) {
-    const detail::Glyph& g = font.GlyphOf(static_cast<std::uint8_t>(text[i]));
+  for (const char32_t code : text) {
+    const detail::Glyph& g = font.GlyphOf(code);
     const std::int64_t gx = pen + g.left, gy = baseline - g.top;
     pen += g.advance;
     const std::int64_t x0 = std::max<std::int64_t>(gx, 0);
@@ -155,7 +181,26 @@ BOOL TextOutA(HDC hdc, std::int32_t x, std::int32_t y, const char* text, std::in
              pixel);
   if (font.settings.strike_out)
     FillRows(t, x, pen, y + font.strike_top, y + font.strike_top + font.strike_height, pixel);
+}
+
+template <typename Char, typename Decode>
+BOOL DrawText(HDC hdc, std::int32_t x, std::int32_t y, const Char* text, std::int32_t length,
+              Decode decode) {
+  if (length < 0 || (text == nullptr && length > 0)) return FALSE;
+  Target t(hdc);
+  if (!t.valid()) return FALSE;
+  if (length > 0) DrawCodePoints(t, x, y, decode(text, length));
   return TRUE;
+}
+
+}  // namespace
+
+BOOL TextOutA(HDC hdc, std::int32_t x, std::int32_t y, const char* text, std::int32_t length) {
+  return DrawText(hdc, x, y, text, length, CodePointsOfAnsi);
+}
+
+BOOL TextOutW(HDC hdc, std::int32_t x, std::int32_t y, const char16_t* text, std::int32_t length) {
+  return DrawText(hdc, x, y, text, length, CodePointsOfWide);
 }
 
 }  // namespace win32

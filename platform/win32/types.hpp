@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "runtime/export.hpp"
+
 namespace win32 {
 
 using BOOL = std::int32_t;

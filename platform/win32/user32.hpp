@@ -56,6 +56,7 @@
 #include <cstdint>
 
 #include "platform/win32/types.hpp"
+#include "runtime/export.hpp"
 
 namespace win32 {
 
@@ -127,35 +128,43 @@ constexpr WORD LOWORD(std::int32_t v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(std::int32_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 
 // The program's instance handle for nullptr, 0 for any other module.
-HINSTANCE GetModuleHandleA(const char* module_name);
+GRAVITY_DISPLAY_API HINSTANCE GetModuleHandleA(const char* module_name);
 
-ATOM RegisterClassA(const WNDCLASSA* wc);  // 0 when the name is taken (case-insensitive)
-HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* window_name,
-                     DWORD style, std::int32_t x, std::int32_t y, std::int32_t width,
-                     std::int32_t height, HWND parent, HMENU menu, HINSTANCE instance,
-                     void* param);
-BOOL DestroyWindow(HWND hwnd);
-LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+// 0 when the name is taken (case-insensitive).
+GRAVITY_DISPLAY_API ATOM RegisterClassA(const WNDCLASSA* wc);
+// window_name is the title, in Windows-1252 like every string of the "A" functions.
+GRAVITY_DISPLAY_API HWND CreateWindowExA(DWORD ex_style, const char* class_name,
+                                         const char* window_name, DWORD style, std::int32_t x,
+                                         std::int32_t y, std::int32_t width, std::int32_t height,
+                                         HWND parent, HMENU menu, HINSTANCE instance, void* param);
+GRAVITY_DISPLAY_API BOOL DestroyWindow(HWND hwnd);
+// The title of a window, in UTF-16 up to a zero (unpaired surrogates show as U+FFFD). FALSE
+// for an unknown window, a null text, or a call from another thread.
+GRAVITY_DISPLAY_API BOOL SetWindowTextW(HWND hwnd, const char16_t* text);
+GRAVITY_DISPLAY_API LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove);
-BOOL TranslateMessage(const MSG* msg);
-LRESULT DispatchMessageA(const MSG* msg);
-BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);  // any thread
-LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);  // any thread
+GRAVITY_DISPLAY_API BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max,
+                                      UINT remove);
+GRAVITY_DISPLAY_API BOOL TranslateMessage(const MSG* msg);
+GRAVITY_DISPLAY_API LRESULT DispatchMessageA(const MSG* msg);
+GRAVITY_DISPLAY_API BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wparam,
+                                      LPARAM lparam);  // any thread
+GRAVITY_DISPLAY_API LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wparam,
+                                         LPARAM lparam);  // any thread
 
-BOOL GetCursorPos(POINT* point);  // screen coordinates
-HCURSOR LoadCursorA(HINSTANCE instance, UINT cursor_id);
-HCURSOR SetCursor(HCURSOR cursor);
+GRAVITY_DISPLAY_API BOOL GetCursorPos(POINT* point);  // screen coordinates
+GRAVITY_DISPLAY_API HCURSOR LoadCursorA(HINSTANCE instance, UINT cursor_id);
+GRAVITY_DISPLAY_API HCURSOR SetCursor(HCURSOR cursor);
 
 // Beyond Win32: why the last CreateWindowExA on the program's thread returned 0, in words
 // for a user ("" when none has failed): kNoDisplay exactly when no X11 or Wayland display
 // could be reached, otherwise what went wrong (the window system's own words, where it
 // refused the window or its surface).
 inline constexpr const char kNoDisplay[] = "no usable X11 or Wayland display";
-const char* LastWindowError();
+GRAVITY_DISPLAY_API const char* LastWindowError();
 
-void DragAcceptFiles(HWND hwnd, BOOL accept);  // shell32
-MMRESULT timeBeginPeriod(UINT period);         // winmm
-MMRESULT timeEndPeriod(UINT period);           // winmm
+GRAVITY_DISPLAY_API void DragAcceptFiles(HWND hwnd, BOOL accept);  // shell32
+GRAVITY_DISPLAY_API MMRESULT timeBeginPeriod(UINT period);         // winmm
+GRAVITY_DISPLAY_API MMRESULT timeEndPeriod(UINT period);           // winmm
 
 }  // namespace win32

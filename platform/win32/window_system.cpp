@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/win32/gdi.hpp"
+#include "platform/win32/unicode.hpp"
 
 namespace win32 {
 namespace detail {
@@ -153,7 +154,8 @@ HWND CreateWindowExA(DWORD /*ex_style*/, const char* class_name, const char* win
   const std::int32_t client_h = std::max(1, ws.frame.ClientHeight(height));
   std::string why;
   std::unique_ptr<detail::Window> record =
-      ws.NewWindow(window_name != nullptr ? window_name : "", x, y, client_w, client_h,
+      ws.NewWindow(detail::Utf8FromAnsi(window_name != nullptr ? window_name : "").c_str(), x, y,
+                   client_w, client_h,
                    (style & WS_THICKFRAME) != 0, why);
   if (record == nullptr) return RefuseWindow(std::move(why));
   record->proc = cls->wc.lpfnWndProc;
@@ -203,6 +205,14 @@ BOOL DestroyWindow(HWND hwnd) {
   const std::unique_ptr<detail::Window> record = ws.Release(hwnd);
   DestroyWindowHandle(hwnd);
   ws.DestroyNative(*record);
+  return TRUE;
+}
+
+BOOL SetWindowTextW(HWND hwnd, const char16_t* text) {
+  WindowSystem& ws = WindowSystem::Get();
+  detail::Window* w = ws.Find(hwnd);
+  if (text == nullptr || w == nullptr || !ws.OnProgramThread()) return FALSE;
+  ws.SetTitle(*w, detail::Utf8FromUtf16(text));
   return TRUE;
 }
 

@@ -76,6 +76,7 @@ class WindowSystem : public WindowBackend {
   // Shows it, returning once the user can see what is drawn into it; false with the reason.
   virtual bool ShowWindow(Window& window, std::string& why) = 0;
   virtual void DestroyNative(Window& window) = 0;
+  virtual void SetTitle(Window& window, const std::string& utf8) = 0;
   virtual ClientArea Client(const Window& window) = 0;
   // Takes the window manager's frame around this window as the frame model, once it has one.
   virtual void LearnFrame(const Window& window) = 0;

@@ -350,6 +350,34 @@ TEST_F(WindowTest, ClosingTheWindowLeavesTheProgramRunning) {
   FreshWin();  // into a window that is gone: no effect
 }
 
+TEST_F(WindowTest, TheWindowHasNoTitleUntilSetWinTitleGivesItOneInUtf8) {
+  StartServer(false);
+  SetWinTitle("before any window");  // nothing to name: no effect
+  const XWindow window = Open(200, 100, BLACK);
+  EXPECT_EQ(screen_->TitleOf(window), "");
+  SetWinTitle("Grüße € Ω");
+  EXPECT_TRUE(WaitUntil([&] { return screen_->TitleOf(window) == "Grüße € Ω"; }, 2s))
+      << screen_->TitleOf(window);
+  SetWinTitle("\xFF");  // malformed: the replacement character
+  EXPECT_TRUE(WaitUntil([&] { return screen_->TitleOf(window) == "\uFFFD"; }, 2s))
+      << screen_->TitleOf(window);
+}
+
+TEST_F(WindowTest, AWindowNameGivenToCreateWindowExAIsWindows1252) {
+  StartServer(false);
+  Open(200, 100, BLACK);  // the library's window, which starts the window system
+  win32::WNDCLASSA wc{};
+  wc.lpfnWndProc = win32::DefWindowProcA;
+  wc.lpszClassName = "NamedClass";
+  ASSERT_NE(win32::RegisterClassA(&wc), 0);
+  const win32::HWND named = win32::CreateWindowExA(
+      0, "NamedClass", "Gr\xFC\xDF\x65 \x80 \x81", win32::WS_VISIBLE, 0, 0, 120, 80, 0, 0, 0, nullptr);
+  ASSERT_NE(named, 0u);
+  // 0x81 has no character in the code page.
+  EXPECT_TRUE(screen_->FindWindowByTitle("Grüße € \uFFFD", 5s).has_value());
+  EXPECT_EQ(win32::DestroyWindow(named), win32::TRUE);
+}
+
 // The program returns from main (exit) while another thread waits in SendMessageA for its
 // window: the waiting sender is let go and the process ends, with no hang at the end. A
 // guard thread ends a process that would hang with 99 instead.

@@ -31,6 +31,12 @@ const auto kPrograms = ::testing::Values(display_faults::kTribody, display_fault
 
 std::string NameOf(const ::testing::TestParamInfo<Program>& info) { return info.param.name; }
 
+// A fixed seed: a program seeded from the clock would also print its seed on stderr.
+ChildProcess::Environment Seeded(ChildProcess::Environment environment) {
+  environment["GRAVITY_SEED"] = "1";
+  return environment;
+}
+
 // How many pixels of `colour` the X screen shows (weston's own panel and background may
 // show some).
 std::size_t CountOnScreen(const std::string& display, std::uint32_t colour) {
@@ -53,7 +59,8 @@ TEST_P(XServerKilled, EndsTheProgramWithExitCodeOneAndOneLine) {
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     testing_support::XServer server;
-    ChildProcess program(GetParam().binary, server.display());
+    ChildProcess program(GetParam().binary, Seeded({{"DISPLAY", server.display()},
+                                                    {"WAYLAND_DISPLAY", std::nullopt}}));
     ASSERT_TRUE(Draws(server.display(), GetParam(), 0));
     server.Kill();
     EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
@@ -71,7 +78,7 @@ TEST_P(CompositorKilled, EndsTheProgramWithExitCodeOneAndTheMessageLast) {
     testing_support::XServer server;
     testing_support::Weston weston(server.display());
     const std::size_t before = CountOnScreen(server.display(), GetParam().colour);
-    ChildProcess program(GetParam().binary, weston.ClientEnvironment());
+    ChildProcess program(GetParam().binary, Seeded(weston.ClientEnvironment()));
     ASSERT_TRUE(Draws(server.display(), GetParam(), before));
     weston.Kill();
     EXPECT_EQ(program.Wait(10s), std::optional<int>(1));

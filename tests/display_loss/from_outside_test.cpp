@@ -3,6 +3,7 @@
 // while the program is still starting; the video driver SDL is told to use cannot show a
 // window. None of it may hang a program or end it with an X error.
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +17,10 @@
 #include "tests/support/xserver.hpp"
 
 namespace {
+
+// A fixed seed for the programs started here, which inherit it: seeded from the clock, they
+// would also print their seed on stderr.
+[[maybe_unused]] const bool kSeeded = setenv("GRAVITY_SEED", "1", 0) == 0;
 
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;

@@ -9,6 +9,7 @@
 
 #include "platform/graph/palette.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/clock_seed.hpp"
 #include "tests/support/x_screen.hpp"
 #include "tests/support/xserver.hpp"
 
@@ -52,12 +53,14 @@ TEST(DriftfieldProgram, ShowsOnlyTheParticlesInTheirColoursCentredAndWithoutTrai
   EXPECT_NEAR(sum_x / static_cast<double>(lit), 400, 10);
   EXPECT_NEAR(sum_y / static_cast<double>(lit), 300, 10);
   EXPECT_EQ(program.Stdout(), "");
-  EXPECT_EQ(program.Stderr(), "");
+  EXPECT_TRUE(testing_support::IsClockSeedLine(program.Stderr())) << program.Stderr();
 }
 
 TEST(DriftfieldProgram, OnAScreenTooSmallForTheModeItReportsAndExitsOne) {
   XServer server({.width = 640, .height = 480});
-  ChildProcess program(DRIFTFIELD_BINARY, server.display());
+  ChildProcess program(DRIFTFIELD_BINARY, {{"DISPLAY", server.display()},
+                                            {"WAYLAND_DISPLAY", std::nullopt},
+                                            {"GRAVITY_SEED", "7"}});  // no clock seed to print
   EXPECT_EQ(program.Wait(10s), 1);
   EXPECT_EQ(program.Stderr(),
             "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n");

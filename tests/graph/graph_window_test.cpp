@@ -102,6 +102,21 @@ TEST_F(GraphWindowTest, AfterTheUserClosesTheWindowPixelsAreIgnored) {
   EXPECT_FALSE(screen_->FindWindowByPid(getpid(), 100ms).has_value());
 }
 
+TEST_F(GraphWindowTest, SetWindowTitleRenamesTheOpenWindowAndTheNextOnes) {
+  const XWindow first = OpenWindow(graph::kDriver256, graph::kMode800x600);
+  graph::SetWindowTitle("Grüße € Ω");
+  EXPECT_TRUE(WaitUntil([&] { return screen_->TitleOf(first) == "Grüße € Ω"; }, 2s))
+      << screen_->TitleOf(first);
+  graph::CloseGraph();
+  graph::SetWindowTitle("plot");  // no window: kept for the next one
+  std::int16_t driver = graph::kDriver256, mode = graph::kMode800x600;
+  graph::InitGraph(driver, mode, "");
+  const auto second = screen_->FindWindowByPid(getpid(), 5s);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(screen_->TitleOf(*second), "plot");
+  graph::SetWindowTitle(kTitle);  // as the other tests expect it
+}
+
 TEST_F(GraphWindowTest, CloseGraphRemovesTheWindowAndAllowsANewOne) {
   const XWindow first = OpenWindow(graph::kDriver256, graph::kMode800x600);
   graph::CloseGraph();

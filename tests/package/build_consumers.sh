@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and builds programs against it from outside the
-# tree, as a user would: examples/showcase with CMake's find_package(gravity); with
+# tree, as a user would: examples/showcase and examples/lissajous with CMake's
+# find_package(gravity); with
 # pkg-config, the one-file Graph program plot.cpp with default flags and with -Ofast, and
 # the README's display program (built only).
 #   build_consumers.sh BUILD_DIR SOURCE_DIR WORK_DIR
@@ -11,18 +12,20 @@ mkdir -p "$work"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for program in tribody driftfield swarmfall orrery showcase; do
+for program in tribody driftfield swarmfall orrery showcase lissajous; do
   if ldd "$prefix/bin/$program" | grep 'not found'; then
     echo "installed $program does not find its libraries" >&2
     exit 1
   fi
 done
 
-# A copy of the example's folder, so that nothing of the tree is near it.
-cp -r "$source/examples/showcase" "$work/showcase-source"
-cmake -S "$work/showcase-source" -B "$work/showcase-build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/showcase-build"
+# A copy of each example's folder, so that nothing of the tree is near it.
+for example in showcase lissajous; do
+  cp -r "$source/examples/$example" "$work/$example-source"
+  cmake -S "$work/$example-source" -B "$work/$example-build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$work/$example-build"
+done
 
 export PKG_CONFIG_PATH
 PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name gravity-graph.pc)")

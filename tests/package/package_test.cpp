@@ -21,10 +21,18 @@ using testing_support::XServer;
 
 const std::string kWork = PACKAGE_WORK_DIR;
 
-TEST(InstalledPackage, ShowcaseBuiltWithFindPackageDrawsItsBarsAndEndsOnEscape) {
+// A program built against the installed package, run in an X server of its own.
+struct InServer {
+  explicit InServer(const std::string& path) : program(kWork + path, server.display()) {}
   XServer server;
-  XScreen screen(server.display());
-  ChildProcess program(kWork + "/showcase-build/showcase", server.display());
+  XScreen screen{server.display()};
+  ChildProcess program;
+};
+
+TEST(InstalledPackage, ShowcaseBuiltWithFindPackageDrawsItsBarsAndEndsOnEscape) {
+  InServer run("/showcase-build/showcase");
+  XScreen& screen = run.screen;
+  ChildProcess& program = run.program;
   const auto window = screen.FindWindowByPid(program.pid(), 10s);
   ASSERT_TRUE(window.has_value()) << program.Stderr();
 
@@ -52,6 +60,38 @@ TEST(InstalledPackage, ShowcaseBuiltWithFindPackageDrawsItsBarsAndEndsOnEscape) 
   EXPECT_EQ(program.Stderr(), "");
 }
 
+TEST(InstalledPackage, LissajousBuiltWithFindPackagePlotsItsFigureUnderItsTitleAndEndsOnEnter) {
+  InServer run("/lissajous-build/lissajous");
+  XScreen& screen = run.screen;
+  ChildProcess& program = run.program;
+  const auto window = screen.FindWindowByPid(program.pid(), 10s);
+  ASSERT_TRUE(window.has_value()) << program.Stderr();
+  EXPECT_EQ(screen.TitleOf(*window), "lissajous");
+
+  // The first turns' colours (palette entries 1, 2, 3) show on black, and only the figure's
+  // frame is lit: x within 400 +- 350, y within 300 +- 250.
+  Image image;
+  testing_support::WaitUntil(
+      [&] {
+        image = screen.Capture(*window);
+        return image.Count(graph::kVgaPalette[3]) > 100;
+      },
+      10s);
+  ASSERT_EQ(image.width, 800);
+  for (int entry = 1; entry <= 3; ++entry)
+    EXPECT_GT(image.Count(graph::kVgaPalette[entry]), 100u) << entry;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (x < 50 || x > 750 || y < 50 || y > 550) {
+        ASSERT_EQ(image.at(x, y), graph::kVgaPalette[0]) << x << ", " << y;
+      }
+
+  program.WriteStdin("\n");
+  EXPECT_EQ(program.Wait(10s), 0);
+  EXPECT_EQ(program.Stdout(), "Press Enter to end.\n");
+  EXPECT_EQ(program.Stderr(), "");
+}
+
 // The band plot.cpp draws: rows 100 to 109, the even columns 100 to 300 in yellow.
 void ExpectBandOnEvenColumns(const Image& image) {
   const std::uint32_t yellow = graph::kVgaPalette[14];
@@ -67,9 +107,9 @@ void ExpectBandOnEvenColumns(const Image& image) {
 class PkgConfigProgram : public testing::TestWithParam<const char*> {};
 
 TEST_P(PkgConfigProgram, RoundsHalvesToEvenAsTheLibraryDoes) {
-  XServer server;
-  XScreen screen(server.display());
-  ChildProcess program(kWork + "/plot" + GetParam(), server.display());
+  InServer run(std::string("/plot") + GetParam());
+  XScreen& screen = run.screen;
+  ChildProcess& program = run.program;
   const auto window = screen.FindWindowByPid(program.pid(), 10s);
   ASSERT_TRUE(window.has_value()) << program.Stderr();
 

@@ -47,6 +47,19 @@ TEST(Seed, AProgramTakesTheVariableWhenSetAndTheClockOtherwise) {
   EXPECT_NE(rnd::ProgramSeed(), rnd::ProgramSeed()) << "two clock seeds in a row differ";
 }
 
+TEST(Seed, AClockSeedIsPrintedInTheFormThatRepeatsIt) {
+  ScopedSeed unset(nullptr);
+  testing::internal::CaptureStderr();
+  const std::uint64_t seed = rnd::ProgramSeed();
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed, "Seeded from the clock; repeat this run with GRAVITY_SEED=" +
+                         std::to_string(seed) + "\n");
+  // What follows "with " is a seed that gives the same number.
+  const std::string pasted = printed.substr(printed.find("GRAVITY_SEED=") + 13);
+  ScopedSeed repeated(pasted.substr(0, pasted.size() - 1).c_str());
+  EXPECT_EQ(rnd::ProgramSeed(), seed);
+}
+
 TEST(Seed, AMalformedValueIsReportedAndExitsTwo) {
   ScopedSeed seed("12abc");
   EXPECT_EXIT(rnd::ProgramSeed(), ::testing::ExitedWithCode(2),

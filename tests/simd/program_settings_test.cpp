@@ -1,6 +1,7 @@
 // GRAVITY_SIMD and GRAVITY_THREADS end to end, on every program: a bad value ends it with
 // exit code 2 before any window, a good one runs it as usual.
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,10 @@
 #include "tests/support/xserver.hpp"
 
 namespace {
+
+// A fixed seed for the programs started here, which inherit it: seeded from the clock, they
+// would also print their seed on stderr.
+[[maybe_unused]] const bool kSeeded = setenv("GRAVITY_SEED", "1", 0) == 0;
 
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;

@@ -29,7 +29,11 @@ ChildProcess::ChildProcess(const std::string& path, const std::string& display)
                                                      : std::optional<std::string>(display)},
                                      {"WAYLAND_DISPLAY", std::nullopt}}) {}
 
-ChildProcess::ChildProcess(const std::string& path, const Environment& environment) {
+ChildProcess::ChildProcess(const std::string& path, const Environment& environment,
+                           const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   const pid_t parent = getpid();
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
@@ -48,7 +52,7 @@ ChildProcess::ChildProcess(const std::string& path, const Environment& environme
         unsetenv(name.c_str());
       }
     }
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    execv(path.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);

@@ -16,10 +16,11 @@ class ChildProcess {
   // Variables to set (or, when nullopt, to unset) in the child's environment.
   using Environment = std::map<std::string, std::optional<std::string>>;
 
-  // Runs `path` with no arguments. `display`: the DISPLAY it sees; empty means none at all
-  // (and no WAYLAND_DISPLAY either).
+  // Runs `path` (with `arguments`, none by default). `display`: the DISPLAY it sees; empty
+  // means none at all (and no WAYLAND_DISPLAY either).
   ChildProcess(const std::string& path, const std::string& display);
-  ChildProcess(const std::string& path, const Environment& environment);
+  ChildProcess(const std::string& path, const Environment& environment,
+               const std::vector<std::string>& arguments = {});
   ~ChildProcess();  // kills the child if it is still running
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/clock_seed.hpp"
 #include "tests/support/x_screen.hpp"
 #include "tests/support/xserver.hpp"
 
@@ -69,7 +70,7 @@ TEST_F(SwarmfallProgram, EscapeEndsItWithExitCodeZero) {
   const auto exit_code = program_.Wait(5s);
   screen_.KeyUp(kEscapeKeysym);
   EXPECT_EQ(exit_code, 0);
-  EXPECT_EQ(program_.Stderr(), "");
+  EXPECT_TRUE(testing_support::IsClockSeedLine(program_.Stderr())) << program_.Stderr();
 }
 
 TEST_F(SwarmfallProgram, ClosingTheWindowLeavesItRunning) {

@@ -1,7 +1,10 @@
 // Every program under a Wayland compositor with no X server in its reach: weston nested in
 // the test's own Xvfb, where the test reads back what weston shows and presses keys.
 #include <chrono>
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -33,7 +36,8 @@ struct Sighting {
 
 void PrintTo(const Sighting& s, std::ostream* os) { *os << s.program; }
 
-class WaylandProgram : public ::testing::TestWithParam<Sighting> {
+// weston nested in the test's own X server.
+class WaylandSession : public ::testing::Test {
  protected:
   // weston's output, where the program's window shows.
   Image Output() {
@@ -48,6 +52,8 @@ class WaylandProgram : public ::testing::TestWithParam<Sighting> {
   testing_support::XScreen screen_{x_server_.display()};
   testing_support::Weston weston_{x_server_.display(), {kOutputWidth, kOutputHeight}};
 };
+
+class WaylandProgram : public WaylandSession, public ::testing::WithParamInterface<Sighting> {};
 
 TEST_P(WaylandProgram, DrawsIntoItsWindowAndKeepsRunning) {
   const Sighting& s = GetParam();
@@ -66,7 +72,117 @@ INSTANTIATE_TEST_SUITE_P(
                       Sighting{"orrery", ORRERY_BINARY, Rgb(255, 255, 0), 5}),
     [](const auto& param_info) { return std::string(param_info.param.program); });
 
-class WaylandInput : public WaylandProgram {};
+// Which display a program takes when both an X server and a compositor are named, as in a
+// GNOME or KDE session: the compositor, natively, unless SDL_VIDEODRIVER says otherwise.
+struct DriverChoice {
+  const char* name;
+  std::optional<std::string> video_driver;  // SDL_VIDEODRIVER, unset when nullopt
+  bool on_x11;
+};
+
+void PrintTo(const DriverChoice& c, std::ostream* os) { *os << c.name; }
+
+class BothDisplays : public WaylandSession,
+                     public ::testing::WithParamInterface<DriverChoice> {};
+
+TEST_P(BothDisplays, TheProgramGoesWhereTheChoiceSays) {
+  auto environment = weston_.ClientEnvironment();
+  environment["DISPLAY"] = x_server_.display();
+  environment["SDL_VIDEODRIVER"] = GetParam().video_driver;
+  ChildProcess program(ORRERY_BINARY, environment);
+  const auto x_window = screen_.FindWindowByPid(program.pid(), GetParam().on_x11 ? 10s : 3s);
+  EXPECT_EQ(x_window.has_value(), GetParam().on_x11);
+  if (!GetParam().on_x11) {
+    EXPECT_TRUE(WaitUntil([&] { return Output().Count(Rgb(255, 255, 0)) >= 5; }, 20s))
+        << "orrery's yellow body does not show in the compositor's output";
+  }
+  EXPECT_TRUE(program.Running()) << program.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, BothDisplays,
+    ::testing::Values(DriverChoice{"WaylandByDefault", std::nullopt, false},
+                      DriverChoice{"X11WhenAskedFor", std::string("x11"), true},
+                      DriverChoice{"WaylandWhenAskedFor", std::string("wayland"), false}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A window under a compositor that draws no frames of its own gets libdecor's: a title bar
+// right above the client area, as wide as the window, one colour other than the client's,
+// with the window's buttons (light pixels) in it.
+struct Framed {
+  const char* program;
+  const char* binary;
+  int width;  // of the client area, which is black
+};
+
+void PrintTo(const Framed& f, std::ostream* os) { *os << f.program; }
+
+class Decorations : public WaylandSession, public ::testing::WithParamInterface<Framed> {};
+
+TEST_P(Decorations, TheWindowHasATitleBarAboveItsClientArea) {
+  const Framed& f = GetParam();
+  auto environment = weston_.ClientEnvironment();
+  environment["GRAVITY_SEED"] = "1";
+  ChildProcess program(f.binary, environment);
+  const std::uint32_t black = Rgb(0, 0, 0);
+  const auto row_count = [](const Image& image, int y, std::uint32_t colour) {
+    int n = 0;
+    for (int x = 0; x < image.width; ++x) n += image.at(x, y) == colour;
+    return n;
+  };
+  // The client area's top row: the first of many rows that are mostly black.
+  int top = -1;
+  Image output;
+  WaitUntil(
+      [&] {
+        output = Output();
+        for (int y = 0; y + 100 < output.height; ++y) {
+          bool client = true;
+          for (int k = 0; k < 100 && client; k += 10)
+            client = row_count(output, y + k, black) >= f.width - 40;
+          if (client) {
+            top = y;
+            return true;
+          }
+        }
+        return false;
+      },
+      20s);
+  ASSERT_GE(top, 20) << "no client area, or no room above it";
+  std::map<std::uint32_t, int> band;
+  for (int y = top - 20; y < top; ++y)
+    for (int x = 0; x < output.width; ++x) ++band[output.at(x, y)];
+  const auto bar = std::max_element(band.begin(), band.end(),
+                                    [](auto& a, auto& b) { return a.second < b.second; });
+  EXPECT_NE(bar->first, black);
+  EXPECT_GE(bar->second, 20 * f.width * 3 / 4) << "the band above the client area is not a bar";
+  // The buttons: pixels clearly lighter than the bar, between its ends.
+  const auto channel = [](std::uint32_t c, int shift) {
+    return static_cast<int>((c >> shift) & 0xFF);
+  };
+  int left = output.width, right = 0, buttons = 0;
+  for (int y = top - 20; y < top; ++y)
+    for (int x = 0; x < output.width; ++x)
+      if (output.at(x, y) == bar->first) left = std::min(left, x), right = std::max(right, x);
+  for (int y = top - 20; y < top; ++y)
+    for (int x = left; x <= right; ++x) {
+      const std::uint32_t c = output.at(x, y);
+      bool lighter = true;
+      for (int shift : {0, 8, 16})
+        lighter = lighter && channel(c, shift) >= channel(bar->first, shift) + 0x30;
+      buttons += lighter;
+    }
+  EXPECT_GT(buttons, 10) << "no buttons in the bar of colour " << std::hex << bar->first;
+  EXPECT_EQ(program.Stderr().find("No plugins found"), std::string::npos) << program.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphAndDisplayPrograms, Decorations,
+    ::testing::Values(Framed{"driftfield", DRIFTFIELD_BINARY, 800},
+                      Framed{"swarmfall", SWARMFALL_BINARY, 640}),
+    [](const auto& param_info) { return std::string(param_info.param.program); });
+
+class WaylandInput : public WaylandSession {};
 
 TEST_F(WaylandInput, EscapePressedThroughTheXServerEndsSwarmfall) {
   ChildProcess program(SWARMFALL_BINARY, weston_.ClientEnvironment());

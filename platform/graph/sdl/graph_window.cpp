@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <future>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "graph/graph.hpp"
@@ -17,7 +19,6 @@
 namespace graph {
 namespace {
 
-constexpr const char* kTitle = "Graph window application";
 constexpr int kModeWidth = 800;
 constexpr int kModeHeight = 600;
 // While pixels keep coming the window looks for them once per display refresh; once none
@@ -69,6 +70,8 @@ class WindowService {
   SDL_Point MaximiseForCompositor();
   void Handle(const SDL_Event& event);
   bool Present();
+  std::string TakeTitle();
+  std::optional<std::string> TakeTitleChange();  // the new title, once after each change
 
   KeptSurface& surface_;
   GraphWindow::Control& control_;
@@ -94,8 +97,8 @@ std::int16_t WindowService::Show(WindowMode mode) {
   const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
                        (maximised && !compositor_sizes ? SDL_WINDOW_MAXIMIZED : 0);
   sdl_video::StartupWatch watch;  // until the window shows its first frame
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.x,
-                             first.y, flags);
+  window_ = SDL_CreateWindow(TakeTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             first.x, first.y, flags);
   if (window_ == nullptr) {
     Complain("cannot open the Graph window");
     return kGrError;
@@ -193,6 +196,7 @@ void WindowService::Serve() {
       while (window_ != nullptr && SDL_PollEvent(&event));
     }
     if (window_ == nullptr) break;
+    if (const auto title = TakeTitleChange()) SDL_SetWindowTitle(window_, title->c_str());
     const Uint32 after = SDL_GetTicks();
     if (!SDL_TICKS_PASSED(after, next_look)) continue;
     if (surface_.TakeChanged() || repaint_) {
@@ -201,6 +205,19 @@ void WindowService::Serve() {
     }
     next_look = SDL_GetTicks() + (after - last_change >= kQuietAfterMs ? kIdleLookMs : period);
   }
+}
+
+std::string WindowService::TakeTitle() {
+  std::lock_guard lock(control_.wake_lock);
+  control_.title_changed = false;
+  return control_.title;
+}
+
+std::optional<std::string> WindowService::TakeTitleChange() {
+  std::lock_guard lock(control_.wake_lock);
+  if (!control_.title_changed) return std::nullopt;
+  control_.title_changed = false;
+  return control_.title;
 }
 
 void WindowService::Destroy() {
@@ -260,15 +277,25 @@ void GraphWindow::Close() {
     return;
   }
   {
-    // Wakes the window thread from its wait for events.
     std::lock_guard lock(control_.wake_lock);
-    if (control_.can_wake) {
-      SDL_Event wake{};
-      wake.type = SDL_USEREVENT;
-      SDL_PushEvent(&wake);
-    }
+    WakeWindowThread();
   }
   thread_.join();
+}
+
+void GraphWindow::SetTitle(std::string_view title) {
+  std::lock_guard lock(control_.wake_lock);
+  control_.title = std::string(title);
+  control_.title_changed = true;
+  WakeWindowThread();
+}
+
+// Wakes the window thread from its wait for events.
+void GraphWindow::WakeWindowThread() {
+  if (!control_.can_wake) return;
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
 }
 
 }  // namespace graph

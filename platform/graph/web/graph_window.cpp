@@ -38,4 +38,6 @@ void GraphWindow::Close() {
   shown = false;
 }
 
+void GraphWindow::SetTitle(std::string_view) {}  // the page's canvas has no title bar
+
 }  // namespace graph

@@ -43,6 +43,7 @@ class SdlWindowSystem final : public WindowSystem {
                                     std::string& why) override;
   bool ShowWindow(Window& window, std::string& why) override;
   void DestroyNative(Window& window) override;
+  void SetTitle(Window& window, const std::string& utf8) override;
   ClientArea Client(const Window& window) override;
   void LearnFrame(const Window& window) override;
   bool ScreenSize(std::int32_t& width, std::int32_t& height) override;

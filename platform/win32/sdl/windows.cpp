@@ -91,6 +91,10 @@ void SdlWindowSystem::DestroyNative(Window& window) {
   Sdl([&] { SDL_DestroyWindow(static_cast<SdlWindow&>(window).sdl); });
 }
 
+void SdlWindowSystem::SetTitle(Window& window, const std::string& utf8) {
+  Sdl([&] { SDL_SetWindowTitle(static_cast<SdlWindow&>(window).sdl, utf8.c_str()); });
+}
+
 ClientArea SdlWindowSystem::Client(const Window& window) {
   ClientArea client;
   Sdl([&] {

@@ -37,6 +37,7 @@ class WebWindowSystem final : public WindowSystem {
                                     std::string& why) override;
   bool ShowWindow(Window& window, std::string& why) override;
   void DestroyNative(Window& window) override;
+  void SetTitle(Window&, const std::string&) override {}  // the page's canvas has no title bar
   ClientArea Client(const Window& window) override;
   void LearnFrame(const Window&) override {}
   bool ScreenSize(std::int32_t& width, std::int32_t& height) override;
