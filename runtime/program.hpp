@@ -1,6 +1,6 @@
-// Start of every program: closed standard descriptors opened on /dev/null, floating-point
-// traps on, fault reports armed (SIGSEGV and SIGBUS included), the test hook
-// GRAVITY_FREEZE_AFTER read (freeze.hpp).
+// Start of every program: closed standard descriptors opened on /dev/null, a broken pipe an
+// error rather than a signal, floating-point traps on, fault reports armed (SIGSEGV and
+// SIGBUS included), the test hook GRAVITY_FREEZE_AFTER read (freeze.hpp).
 #pragma once
 
 #include "runtime/export.hpp"
@@ -13,6 +13,7 @@ namespace rt {
 
 inline void StartProgram() {
   OpenClosedStandardStreams();
+  IgnoreBrokenPipes();
   EnableFpTraps();
   ReportAccessViolations();
   ReadFreezeSetting();

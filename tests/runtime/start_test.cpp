@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -66,6 +67,22 @@ INSTANTIATE_TEST_SUITE_P(Descriptors, ClosedAtStart,
 
 TEST(OpenAtStart, IsLeftAsItIs) {
   EXPECT_EXIT(StartWithAPipeOnStdin(), ::testing::ExitedWithCode(0), "");
+}
+
+// A write into a pipe nobody reads any more (a display server gone, say) must come back as an
+// error the program can report, not end it with SIGPIPE.
+[[noreturn]] void WriteIntoABrokenPipe() {
+  rt::StartProgram();
+  int ends[2];
+  if (pipe(ends) != 0) std::_Exit(2);
+  close(ends[0]);
+  const char byte = 'x';
+  const bool failed_with_epipe = write(ends[1], &byte, 1) == -1 && errno == EPIPE;
+  std::_Exit(failed_with_epipe ? 0 : 1);
+}
+
+TEST(BrokenPipeAfterStart, IsAnErrorNotASignal) {
+  EXPECT_EXIT(WriteIntoABrokenPipe(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
