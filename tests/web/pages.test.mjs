@@ -6,7 +6,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  errorSite, gravityOf, nativeBin, openProgram, pressKey, run, startXvfb, statusLine,
+  errorSite, gravityOf, nativeBin, openProgram, run, startXvfb, statusLine,
   waitForState, withBrowser,
 } from './browser.mjs';
 
@@ -34,8 +34,11 @@ test('pages', async (t) => {
         .textContent), { timeout: 30_000 });
       const status = await statusLine(page);
       assert.match(status, /^swarmfall · running · \d+ fps · \d+ frames · seed 42$/);
-      await pressKey(page, 'Escape');
+      // Held like a finger would hold it: a frame's drain must end on the key-down itself.
+      await page.focus('#screen');
+      await page.keyboard.down('Escape');
       const gravity = await waitForState(page, ['ended'], 10_000);
+      await page.keyboard.up('Escape');
       assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null });
       await page.close();
     });
