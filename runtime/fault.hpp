@@ -51,6 +51,13 @@ GRAVITY_RUNTIME_API void ReportFaultFromSignal(int code, const void* address, vo
 // EnableFpTraps and ReportAccessViolations do it; more calls do nothing.
 GRAVITY_RUNTIME_API void PrepareFaultReports();
 
+// A check run first when an access violation is caught, before it is reported: a layer that
+// knows the fault may be a consequence of something it reports itself (a display server that
+// died under the window system's code) may end the process its own way. Called in a signal
+// handler, so it must be async-signal-safe; nullptr removes it.
+using AccessViolationCheck = void (*)();
+GRAVITY_RUNTIME_API void SetAccessViolationCheck(AccessViolationCheck check);
+
 // Turns SIGSEGV and SIGBUS into run-time error 216 (a report instead of a bare signal
 // death), on an alternate stack for the calling thread so that a stack overflow is
 // reported too.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/sdl_video/display_loss.hpp"
+#include "runtime/fault.hpp"
 
 namespace sdl_video {
 namespace {
@@ -35,11 +36,18 @@ std::string CompositorSocket() {
 
 }  // namespace
 
-bool CompositorGone(const std::string& socket_path) {
+namespace {
+
+// The compositor's socket while a watch lives, for the access-violation check: SDL's Wayland
+// code may crash on a connection that died under it before the watch's next probe, and that
+// crash is the display's loss, not a fault of the program's.
+char watched_socket[sizeof(sockaddr_un::sun_path)] = {};
+
+bool SocketGone(const char* path, std::size_t length) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (socket_path.empty() || socket_path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, socket_path.data(), socket_path.size());
+  if (length == 0 || length >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path, length);
   // Non-blocking: a compositor that is only slow to accept counts as there.
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
@@ -49,7 +57,21 @@ bool CompositorGone(const std::string& socket_path) {
   return result != 0 && (error == ECONNREFUSED || error == ENOENT);
 }
 
+void EndIfWatchedCompositorGone() {  // async-signal-safe: socket, connect, close, write, _exit
+  if (SocketGone(watched_socket, std::strlen(watched_socket))) EndOnDisplayLoss();
+}
+
+}  // namespace
+
+bool CompositorGone(const std::string& socket_path) {
+  return SocketGone(socket_path.data(), socket_path.size());
+}
+
 StartupWatch::StartupWatch() : compositor_socket_(CompositorSocket()) {
+  if (compositor_socket_.size() < sizeof watched_socket) {
+    std::memcpy(watched_socket, compositor_socket_.c_str(), compositor_socket_.size() + 1);
+    rt::SetAccessViolationCheck(EndIfWatchedCompositorGone);
+  }
   thread_ = std::thread([this] { Watch(); });
 }
 
@@ -60,6 +82,7 @@ StartupWatch::~StartupWatch() {
   }
   done_changed_.notify_all();
   thread_.join();
+  rt::SetAccessViolationCheck(nullptr);
   if (CompositorGone(compositor_socket_)) EndOnDisplayLoss();
 }
 

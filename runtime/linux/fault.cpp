@@ -216,13 +216,18 @@ void* ReportStack() {
   return stack;
 }
 
+std::atomic<AccessViolationCheck> access_violation_check{nullptr};
+
 void OnAccessViolation(int, siginfo_t*, void* context) {
+  if (const AccessViolationCheck check = access_violation_check.load()) check();
   const auto* uc = static_cast<const ucontext_t*>(context);
   ReportFaultFromSignal(kAccessViolation,
                         reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]), context);
 }
 
 }  // namespace
+
+void SetAccessViolationCheck(AccessViolationCheck check) { access_violation_check.store(check); }
 
 void ReportFault(int code, const void* address, const char* why) {
   StartReport(code, address, why);

@@ -59,4 +59,6 @@ void PrepareFaultReports() {}
 
 void ReportAccessViolations() {}
 
+void SetAccessViolationCheck(AccessViolationCheck /*check*/) {}
+
 }  // namespace rt
