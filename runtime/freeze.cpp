@@ -1,13 +1,12 @@
 #include "runtime/freeze.hpp"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <thread>
 
 #include "runtime/console.hpp"
+#include "runtime/decimal.hpp"
 
 namespace rt {
 namespace {
@@ -21,17 +20,14 @@ std::uint64_t frames_before_freeze = 0;
 void ReadFreezeSetting() {
   const char* text = std::getenv(kFreezeVariable);
   if (text == nullptr) return;
-  const std::string_view value(text);
-  std::uint64_t frames = 0;
-  const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
-  if (value.empty() || value.front() == '-' || error != std::errc{} ||
-      stop != value.data() + value.size() || frames == 0) {
+  const std::optional<std::uint64_t> frames = ParseDecimal(text);
+  if (!frames || *frames == 0) {
     std::fprintf(stderr, "Error: %s must be a whole number of frames, 1 to 18446744073709551615\n",
                  kFreezeVariable);
     std::exit(2);
   }
-  setting = frames;
-  frames_before_freeze = frames;
+  setting = *frames;
+  frames_before_freeze = *frames;
 }
 
 void Freeze() {

@@ -1,20 +1,14 @@
 #include "platform/random/seed.hpp"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/random/random.hpp"
+#include "runtime/decimal.hpp"
 
 namespace rnd {
 
-std::optional<std::uint64_t> ParseSeed(std::string_view text) {
-  std::uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-  if (text.empty() || error != std::errc{} || stop != end || text.front() == '-') return {};
-  return value;
-}
+std::optional<std::uint64_t> ParseSeed(std::string_view text) { return rt::ParseDecimal(text); }
 
 std::string QuoteSeed(std::string_view text) {
   std::string quoted = "\"";
