@@ -7,9 +7,11 @@
 //   tribody run       the bodies' masses, positions and velocities, a few hundred steps
 //                     with their pixels
 // Values are finite and mostly near the programs' own; floating-point traps are masked, so
-// an overflow or 0/0 flows on as in every form alike.
+// an overflow or 0/0 flows on; a tribody run whose plain form raised one is left out (the
+// program would have stopped there in every form).
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cfenv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -128,7 +130,11 @@ void TribodyRun(FuzzedDataProvider& in) {
   }
   const auto start = tribody::P;
   pixels.clear();
+  std::feclearexcept(FE_ALL_EXCEPT);
   tribody::RunPlain(steps, Note);
+  // A run the program would have ended with a run-time error (its traps are on) is no
+  // contract: once a NaN or an infinity flows on, its sign and payload may differ by form.
+  if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0) return;
   const auto plain = tribody::P;
   const auto plain_pixels = pixels;
   for (const auto& form : tribody::SupportedRunForms()) {
