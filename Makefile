@@ -6,9 +6,12 @@
 # included, against the browser build that it makes first).
 # `make web` builds the programs for the browser into $(WEB_BUILD)/bin, a whole site that
 # `make serve` serves on http://127.0.0.1:8765/.
+# `make arm64` cross-builds the programs and the tests that run under emulation for ARM64
+# into $(ARM64_BUILD) (on an ARM64 machine, `make run` and `make test` build natively).
 PROGRAM   ?= orrery
 BUILD     ?= build
 WEB_BUILD ?= build-web
+ARM64_BUILD ?= build-arm64
 JOBS      ?= $(shell nproc)
 # What em++ needs from Node's modules when node is newer than Emscripten knows.
 WEB_ENV   := NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
@@ -17,7 +20,7 @@ WEB_ENV   := NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
               xargs sed -n 's/^ *gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
-.PHONY: run build web serve test test-plain bench bench-web package clean
+.PHONY: run build web arm64 serve test test-plain bench bench-web package clean
 
 # Builds only the program and what it links. A build directory made here leaves the tests
 # and benchmarks out until `make test` or `make bench` turns them on.
@@ -45,6 +48,16 @@ web:
 	  -DGRAVITY_FREETYPE_PREFIX=$(CURDIR)/$(WEB_BUILD)/freetype >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# The ARM64 build: Debian's arm64 packages into its sysroot (once), then the programs and what
+# the emulated tests run (kernel_bits, run_error).
+arm64:
+	@scripts/install-deps test
+	@scripts/make-arm64-sysroot $(ARM64_BUILD)/sysroot
+	@cmake -S . -B $(ARM64_BUILD) -G Ninja \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-aarch64-linux-gnu.cmake \
+	  -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF -DGRAVITY_INSTALL=OFF >/dev/null
+	@cmake --build $(ARM64_BUILD) -j $(JOBS)
+
 serve: web
 	@node scripts/serve-web.mjs $(WEB_BUILD)/bin
 
@@ -67,4 +80,4 @@ bench-web: build web
 	  GRAVITY_XSHOT=$(CURDIR)/$(BUILD)/bin/xshot node bench/web/web_bench.mjs
 
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) $(WEB_BUILD) $(ARM64_BUILD) build-asan build-tsan build-fuzz

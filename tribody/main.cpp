@@ -1,6 +1,7 @@
 // tribody: three bodies orbit one another; every step plots them and their centre of mass
 // into a Graph window, so the orbits build up as trails. After the last step it waits for
 // Enter, closes the window and ends.
+#include <algorithm>
 #include <cstdint>
 
 #include "graph/graph.hpp"
@@ -12,6 +13,8 @@
 #include "tribody/simulation.hpp"
 
 namespace {
+
+constexpr std::int32_t kCheckedBatch = 1 << 20;  // steps
 
 const cli::HelpEntry kKeys[] = {{"Enter", "after the last step: closes the window and ends"},
                                 {"Ctrl+C", "ends it at any time"}};
@@ -35,7 +38,11 @@ int main(int argc, char** argv) {
   std::int16_t GD = 0;
   std::int16_t GM = 0;
   graph::InitGraph(GD, GM, "");
-  tribody::Run(tribody::kSteps, graph::PutPixel);
+  // In batches, each followed by the check of the floating-point flags (where no trap is on).
+  for (std::int32_t done = 0; done < tribody::kSteps; done += kCheckedBatch) {
+    tribody::Run(std::min(kCheckedBatch, tribody::kSteps - done), graph::PutPixel);
+    rt::CheckFpFlags();
+  }
   rt::ReadLine();
   graph::CloseGraph();
   return 0;
