@@ -7,7 +7,8 @@
 # `make web` builds the programs for the browser into $(WEB_BUILD)/bin, a whole site that
 # `make serve` serves on http://127.0.0.1:8765/.
 # `make arm64` cross-builds the programs and the tests that run under emulation for ARM64
-# into $(ARM64_BUILD) (on an ARM64 machine, `make run` and `make test` build natively).
+# into $(ARM64_BUILD); `make test` does it and runs them under qemu-user. On an ARM64 machine
+# there is no cross step: `make run` and `make test` build natively.
 PROGRAM   ?= orrery
 BUILD     ?= build
 WEB_BUILD ?= build-web
@@ -15,6 +16,12 @@ ARM64_BUILD ?= build-arm64
 JOBS      ?= $(shell nproc)
 # What em++ needs from Node's modules when node is newer than Emscripten knows.
 WEB_ENV   := NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
+
+# Only an x86-64 machine cross-builds for ARM64 and tests that build under emulation.
+ifeq ($(shell uname -m),x86_64)
+ARM64_TARGET := arm64
+ARM64_TESTS  := -DGRAVITY_ARM64_BUILD=$(CURDIR)/$(ARM64_BUILD)
+endif
 
 # The programs: every gravity_add_program(<name> ...) in the tree's CMakeLists.txt files.
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
@@ -37,7 +44,7 @@ run:
 build:
 	@scripts/install-deps test
 	@cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON \
-	  -DGRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) >/dev/null
+	  -DGRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) $(ARM64_TESTS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The browser build: FreeType for WebAssembly first (once), then every program.
@@ -51,7 +58,7 @@ web:
 # The ARM64 build: Debian's arm64 packages into its sysroot (once), then the programs and what
 # the emulated tests run (kernel_bits, run_error).
 arm64:
-	@scripts/install-deps test
+	@scripts/install-deps cross
 	@scripts/make-arm64-sysroot $(ARM64_BUILD)/sysroot
 	@cmake -S . -B $(ARM64_BUILD) -G Ninja \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-aarch64-linux-gnu.cmake \
@@ -64,7 +71,7 @@ serve: web
 test: test-plain
 	JOBS=$(JOBS) scripts/test-sanitizers
 
-test-plain: build web
+test-plain: build web $(ARM64_TARGET)
 	scripts/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # build/gravity_<version>_<arch>.deb: the libraries, headers, package files and programs.

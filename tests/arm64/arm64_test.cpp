@@ -7,6 +7,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -94,7 +96,19 @@ Image Picture(Build build, const std::string& program, const ChildProcess::Envir
   XScreen screen_connection(server.display());
   const auto window = screen_connection.FindWindowByPid(child->pid(), 10s);
   EXPECT_TRUE(window.has_value()) << Name(build) << " " << program;
-  return window ? screen_connection.Capture(*window) : Image{};
+  if (!window) return {};
+  // The last frame reaches the window with the next present: the picture once it holds.
+  Image picture = screen_connection.Capture(*window);
+  WaitUntil(
+      [&] {
+        std::this_thread::sleep_for(250ms);
+        Image again = screen_connection.Capture(*window);
+        const bool held = again.pixels == picture.pixels;
+        picture = std::move(again);
+        return held;
+      },
+      20s);
+  return picture;
 }
 
 struct PictureCase {
@@ -104,11 +118,11 @@ struct PictureCase {
   int frame_rate_rows;  // the top rows that show the frame rate (timing dependent), left out
 };
 
-// tribody's first 12,000,000 plotted pixels (its whole run of 100,000,000 steps takes minutes
+// tribody's first 4,000,000 plotted pixels (its whole run of 100,000,000 steps takes minutes
 // under emulation), the same lane form on both (two doubles a register) so that both make
 // the same plotting calls; a seeded swarmfall frame; a seeded driftfield state.
 const PictureCase kPictures[] = {
-    {"tribody", {{"GRAVITY_SIMD", "sse2"}, {"GRAVITY_FREEZE_AFTER", "12000000"}},
+    {"tribody", {{"GRAVITY_SIMD", "sse2"}, {"GRAVITY_FREEZE_AFTER", "4000000"}},
      {.width = 1024, .height = 768}, 0},
     {"swarmfall", {{"GRAVITY_SEED", "42"}, {"GRAVITY_FREEZE_AFTER", "40"}}, {}, 16},
     {"driftfield", {{"GRAVITY_SEED", "7"}, {"GRAVITY_FREEZE_AFTER", "13230"}}, {}, 0},

@@ -34,7 +34,7 @@ int main() {
       rt::CheckFpFlags();
       break;
     case 216: {
-      int* volatile nowhere = nullptr;
+      volatile int* volatile nowhere = nullptr;
       *nowhere = 1;
       break;
     }
