@@ -35,9 +35,11 @@ int main(int argc, char** argv) {
   std::int16_t GD = 0;
   std::int16_t GM = 0;
   graph::InitGraph(GD, GM, "");
-  // In batches, each followed by the check of the floating-point flags (where no trap is on).
-  for (std::int32_t done = 0; done < tribody::kSteps; done += kCheckedBatch) {
-    tribody::Run(std::min(kCheckedBatch, tribody::kSteps - done), graph::PutPixel);
+  // Where no floating-point error traps, in batches, each followed by the check of the flags;
+  // elsewhere in one run.
+  const std::int32_t batch = rt::fp_flags_checked ? kCheckedBatch : tribody::kSteps;
+  for (std::int32_t done = 0; done < tribody::kSteps; done += batch) {
+    tribody::Run(std::min(batch, tribody::kSteps - done), graph::PutPixel);
     rt::CheckFpFlags();
   }
   rt::ReadLine();
