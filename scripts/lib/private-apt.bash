@@ -8,8 +8,8 @@
 private_apt_config() {
   local cache=$1 type=$2 arch=${3:-}
   local etc=$cache/apt/etc
-  mkdir -p "$etc/sources.list.d" "$cache/apt/lists/partial" "$cache/apt/archives/partial" \
-    "$cache/apt/state"
+  mkdir -p "$etc/sources.list.d" "$etc/preferences.d" "$cache/apt/lists/partial" \
+    "$cache/apt/archives/partial" "$cache/apt/state"
   : >"$cache/apt/state/status"  # nothing installed: every dependency is fetched
   local list='' parts=''  # the system's source list and folder of source files, from apt
   eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
