@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/gdi/key_copy.hpp"
+#include "tests/support/lane_forms.hpp"
 
 namespace {
 
@@ -48,14 +49,18 @@ TEST(KeyCopy, EveryFormMatchesThePlainCopyBitForBit) {
   }
 }
 
-TEST(KeyCopy, TheFormsAreWidestFirstAndEndWithSse2) {
-  const auto forms = win32::SupportedKeyCopyForms();
-  ASSERT_FALSE(forms.empty());
-  EXPECT_STREQ(forms.back().name, "SSE2");
-  for (std::size_t k = 1; k < forms.size(); ++k) EXPECT_GT(forms[k - 1].lanes, forms[k].lanes);
-  EXPECT_EQ(forms.front().lanes, __builtin_cpu_supports("avx512f") ? 16
-                                 : __builtin_cpu_supports("avx2")  ? 8
-                                                                    : 4);
+// Widest first, down to the set every core of the architecture has.
+TEST(KeyCopy, TheFormsAreThoseThisCpuRunsWidestFirst) {
+  using enum simd::InstructionSet;
+  const testing_support::LaneForm architecture_forms[] = {
+#if defined(__x86_64__)
+      {"AVX-512", 16, kAvx512}, {"AVX2", 8, kAvx2}, {"SSE2", 4, kSse2},
+#elif defined(__aarch64__)
+      {"NEON", 4, kNeon},
+#endif
+  };
+  EXPECT_EQ(testing_support::LaneFormsOf(win32::SupportedKeyCopyForms()),
+            testing_support::ThoseThisCpuRuns(architecture_forms));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "driftfield/pair_forces.hpp"
 #include "driftfield/step.hpp"
+#include "tests/support/lane_forms.hpp"
 
 namespace {
 
@@ -235,14 +236,18 @@ TEST(DriftfieldPairForces, EitherThreadMayTakeTheHighShareWithTheSameBits) {
   }
 }
 
-TEST(DriftfieldPairForces, TheFormsAreWidestFirstAndEndWithSse2) {
-  const auto forms = driftfield::SupportedPairForms();
-  ASSERT_FALSE(forms.empty());
-  EXPECT_STREQ(forms.back().name, "SSE2");
-  for (std::size_t k = 1; k < forms.size(); ++k) EXPECT_GT(forms[k - 1].lanes, forms[k].lanes);
-  const bool avx512 = __builtin_cpu_supports("avx512f");
-  const bool avx2 = __builtin_cpu_supports("avx2");
-  EXPECT_EQ(forms.front().lanes, avx512 ? 8 : avx2 ? 4 : 2);
+// Widest first, down to the set every core of the architecture has.
+TEST(DriftfieldPairForces, TheFormsAreThoseThisCpuRunsWidestFirst) {
+  using enum simd::InstructionSet;
+  const testing_support::LaneForm architecture_forms[] = {
+#if defined(__x86_64__)
+      {"AVX-512", 8, kAvx512}, {"AVX2", 4, kAvx2}, {"SSE2", 2, kSse2},
+#elif defined(__aarch64__)
+      {"NEON", 2, kNeon},
+#endif
+  };
+  EXPECT_EQ(testing_support::LaneFormsOf(driftfield::SupportedPairForms()),
+            testing_support::ThoseThisCpuRuns(architecture_forms));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/simd/cpu.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/x_screen.hpp"
 #include "tests/support/xserver.hpp"
@@ -23,7 +24,19 @@ using testing_support::ChildProcess;
 const char* const kPrograms[] = {TRIBODY_BINARY, DRIFTFIELD_BINARY, SWARMFALL_BINARY,
                                  ORRERY_BINARY};
 
+// The values GRAVITY_SIMD takes here, and its instruction sets (widest last) with whether this
+// CPU runs each; a set of the other architecture is no value at all.
+#if defined(__x86_64__)
 constexpr const char* kSimdValues = "auto, plain, sse2, avx, avx2, avx512";
+constexpr const char* kOtherArchitectureSet = "neon";
+const simd::InstructionSet kArchitectureSets[] = {
+    simd::InstructionSet::kSse2, simd::InstructionSet::kAvx, simd::InstructionSet::kAvx2,
+    simd::InstructionSet::kAvx512};
+#elif defined(__aarch64__)
+constexpr const char* kSimdValues = "auto, plain, neon";
+constexpr const char* kOtherArchitectureSet = "avx2";
+const simd::InstructionSet kArchitectureSets[] = {simd::InstructionSet::kNeon};
+#endif
 
 // Without a display a program that got as far as its window would exit 1.
 ChildProcess WithoutDisplay(const char* program, const char* variable, const std::string& value) {
@@ -41,6 +54,8 @@ TEST(ProgramSimdSettings, AMalformedValueEndsEveryProgramWithExitCodeTwoBeforeAn
   const Case cases[] = {
       {"GRAVITY_SIMD", "", "Error: GRAVITY_SIMD=\"\" is not one of " + std::string(kSimdValues)},
       {"GRAVITY_SIMD", "AVX2", "Error: GRAVITY_SIMD=\"AVX2\" is not one of " + std::string(kSimdValues)},
+      {"GRAVITY_SIMD", kOtherArchitectureSet,
+       "Error: GRAVITY_SIMD=\"" + std::string(kOtherArchitectureSet) + "\" is not one of " + kSimdValues},
       {"GRAVITY_SIMD", "\x1b[2J\"sse2\"\n",
        "Error: GRAVITY_SIMD=\"\\x1b[2J\\\"sse2\\\"\\x0a\" is not one of " + std::string(kSimdValues)},
       {"GRAVITY_SIMD", std::string(1000, 'a'),
@@ -58,34 +73,27 @@ TEST(ProgramSimdSettings, AMalformedValueEndsEveryProgramWithExitCodeTwoBeforeAn
   }
 }
 
-// Each x86 set: where this CPU runs it, tribody runs with it; where it does not, the program
-// says so and ends before any window.
+// Each set of this architecture: where this CPU runs it, tribody runs with it; where it does
+// not, the program says so and ends before any window.
 TEST(ProgramSimdSettings, EachSetRunsWhereTheCpuHasItAndIsRefusedElsewhere) {
   testing_support::XScreen screen(testing_support::TestDisplay());
-  struct Set {
-    const char* name;
-    bool runs;
-  };
-  const Set sets[] = {{"sse2", true},
-                      {"avx", __builtin_cpu_supports("avx") != 0},
-                      {"avx2", __builtin_cpu_supports("avx2") != 0},
-                      {"avx512", __builtin_cpu_supports("avx512f") != 0}};
   std::string runs = "plain";
-  for (const Set& set : sets)
-    if (set.runs) runs += std::string(", ") + set.name;
-  for (const Set& set : sets) {
-    SCOPED_TRACE(set.name);
+  for (const simd::InstructionSet set : kArchitectureSets)
+    if (simd::CpuRuns(set)) runs += std::string(", ") + simd::SetName(set);
+  for (const simd::InstructionSet set : kArchitectureSets) {
+    const std::string name = simd::SetName(set);
+    SCOPED_TRACE(name);
     ChildProcess program(TRIBODY_BINARY, ChildProcess::Environment{
                                              {"DISPLAY", testing_support::TestDisplay()},
                                              {"WAYLAND_DISPLAY", std::nullopt},
-                                             {"GRAVITY_SIMD", set.name}});
-    if (set.runs) {
+                                             {"GRAVITY_SIMD", name}});
+    if (simd::CpuRuns(set)) {
       EXPECT_TRUE(screen.FindWindowByPid(program.pid(), 10s).has_value());
       EXPECT_TRUE(program.Running());
       EXPECT_EQ(program.Stderr(), "");
     } else {
       EXPECT_EQ(program.Wait(10s), 2);
-      EXPECT_EQ(program.Stderr(), "Error: GRAVITY_SIMD=\"" + std::string(set.name) +
+      EXPECT_EQ(program.Stderr(), "Error: GRAVITY_SIMD=\"" + name +
                                       "\" is not an instruction set this CPU runs (" + runs + ")\n");
     }
   }
@@ -100,7 +108,7 @@ TEST(ProgramSimdSettings, ValidValuesRunEveryProgramAsUsual) {
   };
   const Case cases[] = {{TRIBODY_BINARY, "auto", "1"},
                         {DRIFTFIELD_BINARY, "plain", "2"},
-                        {DRIFTFIELD_BINARY, "sse2", "2"},
+                        {DRIFTFIELD_BINARY, simd::SetName(kArchitectureSets[0]), "2"},
                         {SWARMFALL_BINARY, "plain", "1"},
                         {ORRERY_BINARY, "plain", "2"}};
   for (const Case& c : cases) {

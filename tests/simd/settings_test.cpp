@@ -20,16 +20,23 @@ TEST(SimdSetting, TheSetNamesAndAutoAreTakenAndNothingElse) {
   const Case cases[] = {
       {"auto", true, std::nullopt},
       {"plain", true, InstructionSet::kPlain},
+#if defined(__x86_64__)
       {"sse2", true, InstructionSet::kSse2},
       {"avx", true, InstructionSet::kAvx},
       {"avx2", true, InstructionSet::kAvx2},
       {"avx512", true, InstructionSet::kAvx512},
+      {"neon", false, std::nullopt},  // another architecture's set
+#elif defined(__aarch64__)
+      {"neon", true, InstructionSet::kNeon},
+      {"sse2", false, std::nullopt},  // other architecture's sets
+      {"avx2", false, std::nullopt},
+#endif
       {"", false, std::nullopt},
       {"AVX2", false, std::nullopt},
       {"avx2 ", false, std::nullopt},
       {"avx-512", false, std::nullopt},
-      {"simd128", false, std::nullopt},  // not a set of this build
-      {"neon", false, std::nullopt},     // nor, on x86-64, is this
+      {"NEON", false, std::nullopt},
+      {"simd128", false, std::nullopt},  // the browser build's set only
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -12,6 +12,7 @@
 
 #include "tribody/run_kernels.hpp"
 #include "tribody/simulation.hpp"
+#include "tests/support/lane_forms.hpp"
 
 namespace {
 
@@ -148,13 +149,18 @@ TEST(TribodyRun, ACentreOfMassOverNoMassIsDivisionByZeroInEveryForm) {
   }
 }
 
-TEST(TribodyRun, TheWidestFormIsTheFirst) {
-  const auto forms = tribody::SupportedRunForms();
-  ASSERT_FALSE(forms.empty());
-  EXPECT_STREQ(forms.back().name, "SSE2");
-  EXPECT_EQ(forms.front().lanes, __builtin_cpu_supports("avx512f") ? 8
-                                 : __builtin_cpu_supports("avx")   ? 4
-                                                                    : 2);
+// Widest first, down to the set every core of the architecture has.
+TEST(TribodyRun, TheFormsAreThoseThisCpuRunsWidestFirst) {
+  using enum simd::InstructionSet;
+  const testing_support::LaneForm architecture_forms[] = {
+#if defined(__x86_64__)
+      {"AVX-512", 8, kAvx512}, {"AVX2-packed", 4, kAvx2}, {"AVX", 4, kAvx}, {"SSE2", 2, kSse2},
+#elif defined(__aarch64__)
+      {"NEON", 2, kNeon},
+#endif
+  };
+  EXPECT_EQ(testing_support::LaneFormsOf(tribody::SupportedRunForms()),
+            testing_support::ThoseThisCpuRuns(architecture_forms));
 }
 
 }  // namespace
