@@ -27,11 +27,14 @@ inline WindowPlace MapToWindow(double X, double Y) {
 
 // Rounds a window place to the nearest pixel (halves to even). A coordinate that does not
 // fit 16 bits is run-time error 201; a pixel outside the window is left for the platform to
-// clip.
+// clip. An infinite or NaN coordinate is the error of the raised flag that made it (where the
+// CPU cannot trap, the mapping's overflow is only seen here), else 207.
 inline Pixel PixelOf(WindowPlace place) {
   Pixel pixel;
   if (!rt::TryRoundTo(place.x, pixel.x) || !rt::TryRoundTo(place.y, pixel.y)) [[unlikely]]
-    rt::RunError(rt::kRangeCheck);
+    rt::RunError(rt::IsFinite(place.x) && rt::IsFinite(place.y)
+                     ? rt::kRangeCheck
+                     : rt::RaisedFpError(rt::kInvalidOperation));
   return pixel;
 }
 

@@ -49,10 +49,27 @@ __attribute__((noinline)) void IndexOutsideTheArray() {
   a[index_value] = 1;
 }
 __attribute__((noinline)) void RoundBeyondSixteenBits() { rt::RoundTo<std::int16_t>(32767.5 * one); }
-__attribute__((noinline)) void ZeroDividedByZero() { zero = zero / zero; }
-__attribute__((noinline)) void OneDividedByZero() { zero = one / zero; }
-__attribute__((noinline)) void OverflowingProduct() { zero = huge * huge; }
+// Where the CPU cannot trap, the error is found where a simulation would look: at the check
+// that follows the operation, in the same function. The read after the check keeps it from
+// being a tail call, which would leave the function out of the trace.
+__attribute__((noinline)) void ZeroDividedByZero() {
+  zero = zero / zero;
+  rt::CheckFpFlags();
+  nan_result = zero;
+}
+__attribute__((noinline)) void OneDividedByZero() {
+  zero = one / zero;
+  rt::CheckFpFlags();
+  nan_result = zero;
+}
+__attribute__((noinline)) void OverflowingProduct() {
+  zero = huge * huge;
+  rt::CheckFpFlags();
+  nan_result = zero;
+}
+#if defined(__x86_64__)
 __attribute__((noinline)) void IntegerDivisionByZero() { int_zero = big_int / int_zero; }
+#endif
 __attribute__((noinline)) void WriteToAProtectedPage() { *static_cast<volatile int*>(protected_page) = 1; }
 __attribute__((noinline)) int RecurseForEver(int depth) {
   volatile char frame[512];
@@ -86,7 +103,10 @@ const FaultCase kFaults[] = {
     {"invalid", ZeroDividedByZero, 207, "ZeroDividedByZero"},
     {"divide_by_zero", OneDividedByZero, 200, "OneDividedByZero"},
     {"overflow", OverflowingProduct, 205, "OverflowingProduct"},
+#if defined(__x86_64__)
+    // AArch64's integer division by zero gives 0 and raises nothing.
     {"integer_divide_by_zero", IntegerDivisionByZero, 200, "IntegerDivisionByZero"},
+#endif
     {"protected_page_write", WriteToAProtectedPage, 216, "WriteToAProtectedPage"},
     {"stack_overflow", OverflowTheStack, 216, "RecurseForEver"},
     {"bus_error", ReadBeyondTheFile, 216, "ReadBeyondTheFile"},

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/fp_traps.hpp"
 #include "tribody/run_kernels.hpp"
 #include "tribody/simulation.hpp"
 #include "tests/support/lane_forms.hpp"
@@ -131,7 +132,8 @@ TEST(TribodyRun, EveryFormLeavesThePlainStepsPixelsAndBitsAfterEachChunk) {
 }
 
 // Masses 2, -2 and 0: the centre of mass divides by zero on the first step's plot, in the
-// plain steps and in every form alike (the traps are on in the test binary).
+// plain steps and in every form alike (the traps are on in the test binary; where the CPU
+// cannot trap, the flags are checked after the run, as the program checks them).
 TEST(TribodyRun, ACentreOfMassOverNoMassIsDivisionByZeroInEveryForm) {
   const Bodies start = Start({.M = 2, .S = {100, 100}, .V = {}, .A = {}},
                              {.M = -2, .S = {300, 150}, .V = {}, .A = {}},
@@ -143,6 +145,7 @@ TEST(TribodyRun, ACentreOfMassOverNoMassIsDivisionByZeroInEveryForm) {
         {
           P = start;
           form.run(5, Put);
+          rt::CheckFpFlags();
         },
         ::testing::ExitedWithCode(200), "^Runtime error 200 at")
         << form.name;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/fp_traps.hpp"
 #include "runtime/program.hpp"
 #include "tribody/screen.hpp"
 #include "tribody/simulation.hpp"
@@ -93,6 +94,7 @@ TEST(Tribody, CoincidentBodiesAreAnInvalidOperation) {
         tribody::Init();
         tribody::P[2].S = tribody::P[1].S;
         tribody::Advance();
+        rt::CheckFpFlags();  // where the CPU cannot trap
       },
       ::testing::ExitedWithCode(207), "^Runtime error 207 at");
 }
