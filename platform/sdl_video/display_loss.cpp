@@ -22,6 +22,7 @@ using XIoErrorHandlerFn = int (*)(Display*);
 using XSetErrorHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn);
 using XSetIoErrorHandlerFn = XIoErrorHandlerFn (*)(XIoErrorHandlerFn);
 using XGetErrorTextFn = int (*)(Display*, int, char*, int);
+using XPutBackEventFn = int (*)(Display*, XEvent*);
 using WlDisplayGetErrorFn = int (*)(wl_display*);
 
 std::atomic<Display*> x_display{nullptr};
@@ -128,6 +129,23 @@ bool DestroyedFromOutside(const SDL_Event& event, SDL_Window* window) {
   SDL_VERSION(&info.version);
   return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
          info.info.x11.window == message->msg.x11.event.xdestroywindow.window;
+}
+
+void BeforeDestroyingGoneWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11)
+    return;
+  const auto put_back = reinterpret_cast<XPutBackEventFn>(
+      LoadedFunction("libX11.so.6", "XPutBackEvent"));
+  if (put_back == nullptr) return;
+  XEvent unmapped{};
+  unmapped.xunmap.type = UnmapNotify;
+  unmapped.xunmap.display = info.info.x11.display;
+  unmapped.xunmap.event = info.info.x11.window;
+  unmapped.xunmap.window = info.info.x11.window;
+  put_back(info.info.x11.display, &unmapped);
 }
 
 void WatchDisplay(SDL_Window* window) {

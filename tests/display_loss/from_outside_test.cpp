@@ -48,16 +48,26 @@ void PrintTo(const GoneCase& c, std::ostream* os) {
 
 class WindowEndedFromOutside : public ::testing::TestWithParam<GoneCase> {};
 
+// True once the program has used `ticks` more clock ticks of processor time: its loop runs.
+// (A program stuck waiting for an event about a window that is gone uses none.)
+bool KeepsRunning(ChildProcess& program, long ticks) {
+  const long before = program.CpuTicks();
+  return WaitUntil([&] { return program.CpuTicks() >= before + ticks; }, 10s);
+}
+
 // A closed window ends none of the programs: each goes on without it, silently, however
 // the window went (a window destroyed by another client makes SDL's next requests on it
-// fail, and a wake-up SDL sends to it may arrive after it has gone).
+// fail, and a wake-up SDL sends to it may arrive after it has gone). Under a window manager,
+// as a user's desktop has one: the window is framed, and its frame goes with it. Each kind
+// of window is destroyed ten times, since the way SDL gets to know of the end varies from
+// run to run (a close request, which SDL sees one way only, three times).
 TEST_P(WindowEndedFromOutside, IsAClosedWindowAndTheProgramGoesOn) {
   const GoneCase& c = GetParam();
-  const int runs = testing_support::RepeatedRuns(3);
+  testing_support::XServer server({.window_manager = true});
+  XScreen screen(server.display());
+  const int runs = testing_support::RepeatedRuns(c.ending == Ending::kDestroy ? 10 : 3);
   for (int run = 0; run < runs; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    testing_support::XServer server;
-    XScreen screen(server.display());
     ChildProcess program(c.program.binary, server.display());
     const std::optional<XWindow> window = screen.FindWindowByPid(program.pid(), 20s);
     ASSERT_TRUE(window.has_value()) << program.Stderr();
@@ -68,7 +78,7 @@ TEST_P(WindowEndedFromOutside, IsAClosedWindowAndTheProgramGoesOn) {
       screen.RequestClose(*window);
     }
     ASSERT_TRUE(WaitUntil([&] { return !screen.WindowExists(*window); }, 5s));
-    std::this_thread::sleep_for(300ms);  // what SDL still does with the window has failed by now
+    EXPECT_TRUE(KeepsRunning(program, 5)) << program.Stderr();
     EXPECT_TRUE(program.Running()) << program.Stderr();
     EXPECT_EQ(program.Stderr(), "");
   }

@@ -142,6 +142,7 @@ SDL_Point WindowService::MaximiseForCompositor() {
 
 void WindowService::Handle(const SDL_Event& event) {
   if (sdl_video::DestroyedFromOutside(event, window_)) {
+    sdl_video::BeforeDestroyingGoneWindow(window_);
     Destroy();  // as if closed; SDL's requests on the gone window fail harmlessly
   } else if (event.type == SDL_QUIT) {
     sdl_video::EndIfDisplayLost();

@@ -88,7 +88,11 @@ bool SdlWindowSystem::ShowWindow(Window& window, std::string& why) {
 }
 
 void SdlWindowSystem::DestroyNative(Window& window) {
-  Sdl([&] { SDL_DestroyWindow(static_cast<SdlWindow&>(window).sdl); });
+  const SdlWindow& w = static_cast<SdlWindow&>(window);
+  Sdl([&] {
+    if (w.destroyed_from_outside) sdl_video::BeforeDestroyingGoneWindow(w.sdl);
+    SDL_DestroyWindow(w.sdl);
+  });
 }
 
 void SdlWindowSystem::SetTitle(Window& window, const std::string& utf8) {
