@@ -35,6 +35,11 @@ using display_faults::Program;
 const Program kPrograms[] = {display_faults::kTribody, display_faults::kDriftfield,
                              display_faults::kSwarmfall, display_faults::kOrrery};
 
+// What each kind of program reports when it gets no window.
+constexpr const char* kNoGraphics =
+    "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)";
+constexpr const char* kNoWindow = "Error: cannot open the window: no usable X11 or Wayland display";
+
 enum class Ending { kCloseRequest, kDestroy };
 
 struct GoneCase {
@@ -131,6 +136,54 @@ TEST_P(CompositorKilledWhileStarting, EndsTheProgramWhateverTheMoment) {
 INSTANTIATE_TEST_SUITE_P(EveryProgram, CompositorKilledWhileStarting, ::testing::ValuesIn(kPrograms),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+struct StartCase {
+  Program program;
+  const char* message;  // the program's own report when it gets no window
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.program.name; }
+
+class XServerGoneWhileStarting : public ::testing::TestWithParam<StartCase> {};
+
+// No X server answers at DISPLAY (none was ever there, or it died before the program
+// reached it): the program says so in its own words, then gives its usual report, with
+// exit code 1. Nothing else may speak: not the Wayland library, probed for a compositor
+// nobody named, nor a driver that shows no window, which nobody chose.
+TEST_P(XServerGoneWhileStarting, SaysTheDisplayServerCouldNotBeReached) {
+  const StartCase& c = GetParam();
+  const std::string unreachable =
+      std::string("Error: the display cannot be used: the display server could not be reached\n") +
+      c.message + "\n";
+  const ChildProcess::Environment no_wayland{{"WAYLAND_DISPLAY", std::nullopt},
+                                             {"XDG_RUNTIME_DIR", std::nullopt}};
+  {
+    ChildProcess::Environment environment = no_wayland;
+    environment["DISPLAY"] = ":65000";  // no server there
+    ChildProcess program(c.program.binary, environment);
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+    EXPECT_EQ(program.Stderr(), unreachable);
+  }
+  // Killed at some moment of the start: before the program connects, or after, when the
+  // loss is the lost display's.
+  for (const auto delay : {0ms, 50ms, 150ms, 400ms}) {
+    SCOPED_TRACE(std::to_string(delay.count()) + " ms");
+    testing_support::XServer server;
+    ChildProcess::Environment environment = no_wayland;
+    environment["DISPLAY"] = server.display();
+    ChildProcess program(c.program.binary, environment);
+    std::this_thread::sleep_for(delay);
+    server.Kill();
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+    const std::string said = program.Stderr();
+    EXPECT_TRUE(said == unreachable || said == kLost) << said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(GraphAndDisplayPrograms, XServerGoneWhileStarting,
+                         ::testing::Values(StartCase{display_faults::kTribody, kNoGraphics},
+                                           StartCase{display_faults::kSwarmfall, kNoWindow}),
+                         [](const auto& param_info) { return std::string(param_info.param.program.name); });
+
 struct DriverCase {
   Program program;
   const char* driver;
@@ -155,10 +208,6 @@ TEST_P(UnusableVideoDriver, IsNamedBeforeTheProgramsReport) {
   EXPECT_EQ(program.Stderr(), std::string("Error: the display cannot be used: ") + c.cause +
                                   "\n" + c.message + "\n");
 }
-
-constexpr const char* kNoGraphics =
-    "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)";
-constexpr const char* kNoWindow = "Error: cannot open the window: no usable X11 or Wayland display";
 
 INSTANTIATE_TEST_SUITE_P(
     GraphAndDisplayPrograms, UnusableVideoDriver,
