@@ -5,12 +5,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+
+#include "runtime/fault.hpp"
 
 struct wl_display;
 
@@ -41,15 +41,6 @@ void* LoadedFunction(const char* library, const char* name) {
   return function;
 }
 
-void WriteAll(const char* text, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(STDERR_FILENO, text, length);
-    if (n <= 0) return;
-    text += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
 int OnXConnectionBroken(Display*) { EndOnDisplayLoss(); }
 
 // A request on a window that is gone: one another client destroyed (SDL's own connection,
@@ -75,12 +66,11 @@ int OnXError(Display* display, XErrorEvent* error) {
   if (const XGetErrorTextFn text = x_get_error_text.load())
     text(display, error->error_code, reason, sizeof reason);
   char line[256];
-  const int n = std::snprintf(line, sizeof line,
-                              "Error: the display connection failed: the X server refused a "
-                              "request for the window (%s)\n",
-                              reason);
-  WriteAll(line, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof line - 1) : 0);
-  _exit(1);
+  std::snprintf(line, sizeof line,
+                "Error: the display connection failed: the X server refused a request for the "
+                "window (%s)\n",
+                reason);
+  rt::EndProcess(1, line);
 }
 
 void SetXHandlers() {
@@ -162,10 +152,6 @@ void EndIfDisplayLost() {
   if (display != nullptr && get_error != nullptr && get_error(display) != 0) EndOnDisplayLoss();
 }
 
-void EndOnDisplayLoss() {
-  static constexpr char kMessage[] = "Error: the display connection was lost\n";
-  WriteAll(kMessage, sizeof kMessage - 1);
-  _exit(1);
-}
+void EndOnDisplayLoss() { rt::EndProcess(1, "Error: the display connection was lost\n"); }
 
 }  // namespace sdl_video

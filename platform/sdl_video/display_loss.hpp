@@ -57,7 +57,9 @@ void BeforeDestroyingGoneWindow(SDL_Window* window);
 // otherwise. For SDL_QUIT events.
 void EndIfDisplayLost();
 
-// The end itself: the message on stderr, then _exit(1). Async-signal-safe.
+// The end itself: the message on stderr, then _exit(1), through rt::EndProcess, so that a
+// thread that crashes on the dead connection meanwhile adds no report of its own.
+// Async-signal-safe.
 [[noreturn]] void EndOnDisplayLoss();
 
 }  // namespace sdl_video

@@ -54,6 +54,7 @@ bool Start() {
     failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   if (failed != 0) {
+    EndIfCompositorGoing();
     // A driver the user named is refused in SDL's words; otherwise none of the displays
     // named answered.
     SayWhyNot(HasEnv("SDL_VIDEODRIVER") ? SDL_GetError() : "the display server could not be reached");

@@ -119,17 +119,21 @@ TEST_P(CompositorKilledWhileStarting, EndsTheProgramWithExitCodeOneAndTheLine) {
   EXPECT_TRUE(EndsWith(program.Stderr(), kLost)) << program.Stderr();
 }
 
-// Killed at some moment of the start: whether the program had connected yet or not, it
-// ends with exit code 1 and does not hang.
-TEST_P(CompositorKilledWhileStarting, EndsTheProgramWhateverTheMoment) {
-  for (const auto delay : {30ms, 80ms}) {
+// Killed at some moment of the start, before the program connects, while it makes its
+// window, or once it draws: it ends with exit code 1 and the lost-display line alone, never
+// a crash report on a connection that is gone nor SDL's words for a failure it caused.
+TEST_P(CompositorKilledWhileStarting, EndsTheProgramWhateverTheMomentWithTheLineAlone) {
+  testing_support::XServer server;
+  for (const auto delay : {0ms, 40ms, 90ms, 200ms, 500ms}) {
     SCOPED_TRACE(std::to_string(delay.count()) + " ms");
-    testing_support::XServer server;
     testing_support::Weston weston(server.display());
-    ChildProcess program(GetParam().binary, weston.ClientEnvironment());
+    ChildProcess::Environment environment = weston.ClientEnvironment();
+    environment["SDL_VIDEODRIVER"] = "wayland";
+    ChildProcess program(GetParam().binary, environment);
     std::this_thread::sleep_for(delay);
     weston.Kill();
     EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << program.Stderr();
+    EXPECT_EQ(program.Stderr(), kLost);
   }
 }
 

@@ -47,7 +47,10 @@ Uint32 RefreshPeriodMs() {
 
 bool OnWayland() { return std::string_view(SDL_GetCurrentVideoDriver()) == "wayland"; }
 
+// SDL's failure in its own words, unless the display is going away: then it ends the program
+// as the lost display it is.
 void Complain(const char* what) {
+  sdl_video::EndIfCompositorGoing();
   std::fprintf(stderr, "Error: %s: %s\n", what, SDL_GetError());
   std::fflush(stderr);
 }

@@ -27,7 +27,12 @@ WindowBackend& PlatformWindowBackend() { return SdlWindowSystem::Get(); }
 
 namespace {
 
-std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+// SDL's failure in its own words, unless the display is going away: then it ends the program
+// as the lost display it is.
+std::string SdlError(const char* what) {
+  sdl_video::EndIfCompositorGoing();
+  return std::string(what) + ": " + SDL_GetError();
+}
 
 }  // namespace
 
