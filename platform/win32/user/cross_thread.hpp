@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/message_queue.hpp"
+#include "platform/win32/user/message_queue.hpp"
 #include "platform/win32/types.hpp"
 
 namespace win32::detail {
