@@ -105,7 +105,7 @@ TEST(CrossThreadInbox, PostsBeyondTheCapFailUntilTheOwnerTakesThem) {
 TEST(MessageQueue, RefusesPushesBeyondItsCapacity) {
   MessageQueue q;
   std::size_t accepted = 0;
-  for (std::size_t i = 0; i < MessageQueue::kCapacity + 50; ++i) accepted += q.Push(Queued(1, WM_USER, i));
+  for (std::size_t i = 0; i < MessageQueue::kCapacity + 50; ++i) accepted += q.Push(Queued(1, WM_USER, static_cast<WPARAM>(i)));
   EXPECT_EQ(accepted, 10000u);
   QueuedMessage out;
   ASSERT_TRUE(q.Take(MessageFilter{}, true, out));
