@@ -61,4 +61,13 @@ void ReportAccessViolations() {}
 
 void SetAccessViolationCheck(AccessViolationCheck /*check*/) {}
 
+void EndProcess(int code, const char* message) {
+  if (reporting.exchange(true)) {
+    for (;;) emscripten_sleep(1000);  // another thread's end ends the program
+  }
+  std::fputs(message, stderr);
+  std::fflush(stderr);
+  emscripten_force_exit(code);
+}
+
 }  // namespace rt
