@@ -37,13 +37,15 @@ build:
 	  -DGRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The browser build: FreeType for WebAssembly first (once), then every program.
+# The browser build: FreeType for WebAssembly first (once), then every program, then the
+# index's stills of them (scripts/make-stills.mjs, in headless Chromium).
 web:
 	@scripts/install-deps web
 	@$(WEB_ENV) scripts/build-freetype-web $(WEB_BUILD)/freetype
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 	  -DGRAVITY_FREETYPE_PREFIX=$(CURDIR)/$(WEB_BUILD)/freetype >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@node scripts/make-stills.mjs $(WEB_BUILD)/bin
 
 serve: web
 	@node scripts/serve-web.mjs $(WEB_BUILD)/bin

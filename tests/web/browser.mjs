@@ -43,11 +43,15 @@ export async function withBrowser(body, { isolation = true, folder = site } = {}
 }
 
 // Opens a program's page with the query `query` ({seed: 42, freeze: 10}); the page's
-// console lines are kept in page.consoleLines.
-export async function openProgram(browser, base, program, query = {}) {
+// console lines are kept in page.consoleLines. `viewport` (puppeteer's) sets the window's
+// size first; `beforeScripts` is a function evaluated in the page before its own scripts.
+export async function openProgram(browser, base, program, query = {},
+  { viewport = null, beforeScripts = null } = {}) {
   const page = await browser.newPage();
   page.consoleLines = [];
   page.on('console', (message) => page.consoleLines.push(message.text()));
+  if (viewport) await page.setViewport(viewport);
+  if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
   const address = new URL(program + '.html', base);
   for (const [key, value] of Object.entries(query)) address.searchParams.set(key, value);
   await page.goto(address.href);
@@ -94,6 +98,12 @@ export async function canvasPicture(page) {
     requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const canvas = await page.$('#screen');
   return pictureFromPng(await canvas.screenshot({ type: 'png' }));
+}
+
+// The canvas's own pixels (whatever size the page shows it at), as a picture.
+export async function canvasPixels(page) {
+  const png = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  return pictureFromPng(Buffer.from(png.slice(png.indexOf(',') + 1), 'base64'));
 }
 
 // Where two pictures differ, outside the box `skip` ({x, y, width, height}) if given:

@@ -1,13 +1,13 @@
-// The pages in headless Chromium: how a program starts and ends there (keys, a malformed
-// seed, a run-time error) and what a browser that cannot run it shows. Enter at tribody's
-// end is tested with its picture there (pixels.test.mjs), to run it once.
+// The pages in headless Chromium: how a program starts and ends there (keys, the page's key
+// buttons, a malformed setting, a run-time error, running again), what the page shows after
+// the end, and what a browser that cannot run it shows.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  errorSite, gravityOf, nativeBin, openProgram, run, startXvfb, statusLine,
-  waitForState, withBrowser,
+  canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram, run, startXvfb,
+  statusLine, waitForState, withBrowser,
 } from './browser.mjs';
 
 // The exit code of a Linux program run to its end with `env` (in an X server of its own),
@@ -25,34 +25,179 @@ async function nativeEnd(file, env) {
 // A report's first line without the address, which differs between the builds.
 const withoutAddress = (line) => line.replace(/ at \$[0-9A-F]+$/, ' at $');
 
+// What the page shows of its header, key buttons and status once the program has ended.
+async function endedPage(page) {
+  return page.evaluate(() => ({
+    keysOffered: !document.getElementById('keys-help').hidden,
+    keyButtons: !document.getElementById('keys').hidden,
+    runAgain: !document.getElementById('again').hidden,
+  }));
+}
+
+// Records each picture the page draws (a copy, with the page's state then) in
+// window.drawnFrames, before the page's own scripts run.
+function recordDrawnFrames() {
+  window.drawnFrames = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    window.drawnFrames.push({ state: window.gravity?.state,
+      data: Array.from(new Uint32Array(image.data.buffer.slice(0)).subarray(0, image.width)) });
+    if (window.drawnFrames.length > 2) window.drawnFrames.shift();
+    return put.call(this, image, ...rest);
+  };
+}
+
 test('pages', async (t) => {
   await withBrowser(async ({ browser, base }) => {
-    await t.test('Escape ends swarmfall with exit code 0', async () => {
+    await t.test('Escape ends swarmfall with exit code 0; the status names both frame rates', async () => {
       const page = await openProgram(browser, base, 'swarmfall', { seed: 42 });
       await waitForState(page, ['running']);
-      await page.waitForFunction(() => /\d+ frames/.test(document.getElementById('status')
+      await page.waitForFunction(() => / fps drawn /.test(document.getElementById('status')
         .textContent), { timeout: 30_000 });
       const status = await statusLine(page);
-      assert.match(status, /^swarmfall · running · \d+ fps · \d+ frames · seed 42$/);
+      assert.match(status, /^swarmfall · running · \d+ fps shown · \d+ fps drawn · seed 42$/);
       // Held like a finger would hold it: a frame's drain must end on the key-down itself.
       await page.focus('#screen');
       await page.keyboard.down('Escape');
       const gravity = await waitForState(page, ['ended'], 10_000);
       await page.keyboard.up('Escape');
-      assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null });
+      assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null, runs: 1 });
+      assert.equal(await statusLine(page), 'swarmfall · ended · exit code 0 · seed 42');
+      assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
       await page.close();
     });
 
-    // The page reports what the Linux program reports for the same seed.
+    // A tap on the page's key button, as a finger gives it, ends each program that reads
+    // the key; Enter pressed before tribody's or lissajous's wait counts, as typed ahead.
+    for (const { program, key } of [
+      { program: 'swarmfall', key: 'Escape' },
+      { program: 'showcase', key: 'Escape' },
+      { program: 'lissajous', key: 'Enter' },
+      { program: 'tribody', key: 'Enter' },
+    ]) {
+      await t.test(`the ${key} button ends ${program} with exit code 0`, async () => {
+        const page = await openProgram(browser, base, program, {}, {
+          viewport: { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+        });
+        await waitForState(page, ['running']);
+        await page.tap('#key-' + key);
+        const gravity = await waitForState(page, ['ended'], 300_000);
+        assert.equal(gravity.exitCode, 0, JSON.stringify(gravity));
+        assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
+        if (program === 'tribody') {
+          assert.equal(await page.$eval('#progress-text', (e) => e.textContent),
+            '100,000,000 of 100,000,000 steps');
+          assert.deepEqual(await page.$eval('#progress', (e) => [e.value, e.max]),
+            [100_000_000, 100_000_000]);
+        }
+        await page.close();
+      });
+    }
+
+    await t.test('tribody shows its steps as they are done', async () => {
+      const page = await openProgram(browser, base, 'tribody');
+      await waitForState(page, ['running']);
+      const steps = () => page.$eval('#progress', (e) => e.value);
+      await page.waitForFunction(() => document.getElementById('progress').value > 0,
+        { timeout: 60_000, polling: 50 });
+      const first = await steps();
+      await page.waitForFunction((was) => document.getElementById('progress').value > was,
+        { timeout: 60_000, polling: 50 }, first);
+      assert.ok(await steps() <= 100_000_000);
+      assert.match(await page.$eval('#progress-text', (e) => e.textContent),
+        /^[\d,]+ of 100,000,000 steps$/);
+      await page.close();
+    });
+
+    // The page never reads a picture the program has let go: after the end the canvas keeps
+    // the last picture drawn while the program ran, and nothing is drawn after the end.
+    for (const program of ['swarmfall', 'showcase']) {
+      await t.test(`${program}'s canvas after the end is its last frame, 10 runs`, async () => {
+        for (let i = 0; i < 10; i++) {
+          const page = await openProgram(browser, base, program, { seed: 42 },
+            { beforeScripts: recordDrawnFrames });
+          await waitForState(page, ['running']);
+          await page.waitForFunction(() => window.gravityFrames.total > 5, { timeout: 30_000 });
+          await page.focus('#screen');
+          await page.keyboard.down('Escape');
+          const gravity = await waitForState(page, ['ended'], 10_000);
+          await page.keyboard.up('Escape');
+          assert.equal(gravity.exitCode, 0);
+          await page.evaluate(() => new Promise((resolve) =>
+            requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 100)))));
+          const drawn = await page.evaluate(() => window.drawnFrames);
+          const last = drawn.at(-1);
+          assert.notEqual(last.state, 'ended', 'a picture drawn after the end');
+          const canvas = await canvasPixels(page);
+          const topRow = Array.from(canvas.pixels.subarray(0, canvas.width),
+            (rgb) => (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >>> 16)) >>> 0);
+          assert.deepEqual(topRow, last.data, `run ${i + 1}: the top row after the end`);
+          await page.close();
+        }
+      });
+    }
+
+    await t.test('Run again with the same seed shows the same picture', async () => {
+      const query = { seed: 7, freeze: 441 * 30 };
+      const page = await openProgram(browser, base, 'driftfield', query);
+      assert.equal((await waitForState(page, ['paused', 'ended'], 120_000)).state, 'paused');
+      const first = await canvasPixels(page);
+      assert.ok(new Set(first.pixels).size > 1, 'the picture shows something');
+      await page.click('#run-again');
+      await page.waitForFunction(() => window.gravity.runs === 2 &&
+        window.gravity.state === 'paused', { timeout: 120_000, polling: 50 });
+      assert.ok(await page.evaluate(() => window.gravityFrames.total) > 0, 'drawn anew');
+      const found = differences(await canvasPixels(page), first);
+      assert.equal(found.count, 0, JSON.stringify(found));
+      assert.match(await statusLine(page), / · seed 7$/);
+      await page.click('#run-new-seed');
+      await page.waitForFunction(() => window.gravity.runs === 3, { timeout: 10_000 });
+      const seed = new URL(page.url()).searchParams.get('seed');
+      assert.notEqual(seed, '7');
+      assert.match(await statusLine(page), new RegExp(` · seed ${seed}$`));
+      await page.close();
+    });
+
+    // The page reports what the Linux program reports for the same seed, in the address's
+    // terms.
     for (const seed of ['-1', '', '18446744073709551616', '4x2']) {
       await t.test(`a malformed seed "${seed}" ends the page as on Linux`, async () => {
         const linux = await nativeEnd(path.join(nativeBin, 'driftfield'), { GRAVITY_SEED: seed });
         assert.equal(linux.code, 2);
+        assert.match(linux.firstLine, /^Error: GRAVITY_SEED=/);
+        const inPageTerms = linux.firstLine.replace('GRAVITY_SEED=', '?seed=');
         const page = await openProgram(browser, base, 'driftfield', { seed });
         const gravity = await waitForState(page, ['ended', 'running'], 30_000);
-        assert.deepEqual(gravity, { state: 'ended', exitCode: 2, error: linux.firstLine });
-        assert.equal(await page.$eval('#message', (e) => e.textContent), linux.firstLine);
-        assert.ok(page.consoleLines.includes(linux.firstLine), 'the message is on the console');
+        assert.deepEqual(gravity, { state: 'ended', exitCode: 2, error: inPageTerms, runs: 1 });
+        assert.equal(await page.$eval('#message', (e) => e.textContent), inPageTerms);
+        assert.ok(page.consoleLines.includes(linux.firstLine), 'the program\'s line on the console');
+        await page.close();
+      });
+    }
+
+    // ?screen= that no window can have is refused before the program starts; one too large
+    // for the program's memory is its out-of-memory error.
+    for (const { screen, refused } of [
+      { screen: 'abc', refused: true },
+      { screen: '0x600', refused: true },
+      { screen: '1024x32768', refused: true },
+      { screen: '10000x10000', refused: false },
+      { screen: '30000x30000', refused: false },
+    ]) {
+      await t.test(`tribody with ?screen=${screen}`, async () => {
+        const page = await openProgram(browser, base, 'tribody', { screen });
+        const gravity = await waitForState(page, ['ended', 'waiting'], 60_000);
+        const message = await page.$eval('#message', (e) => e.textContent);
+        assert.equal(message, gravity.error);
+        if (refused) {
+          assert.equal(gravity.exitCode, 2);
+          assert.equal(gravity.error, `Error: ?screen="${screen}" is not a screen size ` +
+            'WIDTHxHEIGHT (each 1 to 32767 pixels)');
+          assert.ok(page.consoleLines.includes(gravity.error), 'the message on the console');
+        } else {
+          assert.equal(gravity.exitCode, 203, JSON.stringify(gravity));
+          assert.match(gravity.error, /^Runtime error 203 at \$[0-9A-F]+$/);
+        }
         await page.close();
       });
     }

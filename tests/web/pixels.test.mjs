@@ -62,7 +62,7 @@ test('each page shows the Linux picture', async (t) => {
         if (c.until === 'waiting') {
           await pressKey(page, 'Enter');
           assert.deepEqual(await waitForState(page, ['ended'], 10_000),
-            { state: 'ended', exitCode: 0, error: null });
+            { state: 'ended', exitCode: 0, error: null, runs: 1 });
         }
         await page.close();
         const found = differences(web, linux, c.textBox);
