@@ -102,7 +102,10 @@
   function showProgress() {
     const counters = module?.gravityPage?.counters();
     if (!counters || counters.total <= 0) return;
-    progressLine.hidden = false;
+    if (progressLine.hidden) {
+      progressLine.hidden = false;
+      fit();
+    }
     progress.max = counters.total;
     progress.value = counters.done;
     const number = (n) => n.toLocaleString('en-US');
@@ -112,11 +115,13 @@
   function setState(state) {
     gravity.state = state;
     showStatus();
+    fit();  // the lines under the canvas may have changed
   }
 
   function fail(text) {
     if (gravity.error === null) gravity.error = text;
     message.textContent = text;
+    fit();
   }
 
   // What is missing for a threaded WebAssembly program with 128-bit lanes, or null.
@@ -165,18 +170,30 @@
     if (gravity.state !== 'ended') showProgress();
   }, 250);
 
-  // The canvas as large as the stage allows, its aspect kept: shrunk to fit, or enlarged by
-  // a whole number of device pixels per program pixel, so that pixels stay crisp squares.
+  // The canvas as large as the stage allows, its aspect kept: shrunk to fit (smoothly), or,
+  // with room for a page pixel per pixel, enlarged by a whole number of the screen's own
+  // pixels per pixel, so that pixels stay crisp squares.
   function fit() {
     const width = canvas.width, height = canvas.height;
-    const room = Math.min(stage.clientWidth / width, stage.clientHeight / height);
+    const room = Math.min(stage.clientWidth / width, heightLeft() / height);
     const ratio = window.devicePixelRatio || 1;
-    const scale = room * ratio >= 1 ? Math.floor(room * ratio) / ratio : room;
+    const scale = room >= 1 ? Math.floor(room * ratio) / ratio : room;
     canvas.style.width = width * scale + 'px';
     canvas.style.height = height * scale + 'px';
-    canvas.classList.toggle('shrunk', scale * ratio < 1);
+    canvas.classList.toggle('shrunk', room < 1);
   }
-  new ResizeObserver(fit).observe(stage);
+  // The window's height less what the rest of the page takes, but at least half of it.
+  function heightLeft() {
+    const body = getComputedStyle(document.body);
+    let used = parseFloat(body.paddingTop) + parseFloat(body.paddingBottom);
+    for (const element of document.body.children) {
+      const style = getComputedStyle(element);
+      if (element === stage || style.display === 'none') continue;
+      used += element.getBoundingClientRect().height + parseFloat(style.marginTop) +
+        parseFloat(style.marginBottom);
+    }
+    return Math.max(innerHeight - used, innerHeight / 2);
+  }
   addEventListener('resize', fit);
   fit();
 
