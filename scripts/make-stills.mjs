@@ -29,15 +29,34 @@ async function stale(site, program) {
   return await modified(still) < await modified(path.join(site, program + '.wasm'));
 }
 
-// The canvas, shrunk (smoothly, so that thin trails stay visible) to `width` pixels across.
+// The canvas shrunk to `width` pixels across, each pixel the brightest of the block it
+// stands for, so that the Graph programs' one-pixel dots and trails stay visible.
 function shrunkCanvas(width) {
   const canvas = document.getElementById('screen');
+  const from = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
   const small = document.createElement('canvas');
   small.width = width;
   small.height = Math.round(canvas.height * width / canvas.width);
   const context = small.getContext('2d');
-  context.imageSmoothingQuality = 'high';
-  context.drawImage(canvas, 0, 0, small.width, small.height);
+  const image = context.createImageData(small.width, small.height);
+  const to = image.data;
+  const block = canvas.width / small.width;
+  for (let y = 0; y < small.height; y++) {
+    for (let x = 0; x < small.width; x++) {
+      let brightest = 0, best = -1;
+      for (let sy = Math.floor(y * block); sy < Math.min(canvas.height, Math.floor((y + 1) * block)); sy++) {
+        for (let sx = Math.floor(x * block); sx < Math.floor((x + 1) * block); sx++) {
+          const i = 4 * (sy * canvas.width + sx);
+          const light = 2 * from[i] + 5 * from[i + 1] + from[i + 2];
+          if (light > best) [best, brightest] = [light, i];
+        }
+      }
+      const o = 4 * (y * small.width + x);
+      to.set(from.subarray(brightest, brightest + 3), o);
+      to[o + 3] = 255;
+    }
+  }
+  context.putImageData(image, 0, 0);
   return small.toDataURL('image/png');
 }
 
