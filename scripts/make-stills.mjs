@@ -13,7 +13,7 @@ const kStillWidth = 160;  // CSS pixels on the index; stored at twice that for s
 // program's presents, a Graph program's plotted pixels).
 const stills = [
   { program: 'tribody', query: { freeze: 400_000 } },
-  { program: 'driftfield', query: { seed: 7, freeze: 441 * 40 } },
+  { program: 'driftfield', query: { seed: 7, freeze: 441 * 600 } },
   { program: 'swarmfall', query: { seed: 42, freeze: 60 } },
   { program: 'orrery', query: { freeze: 600 } },
   { program: 'showcase', query: { freeze: 30 } },
