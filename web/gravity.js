@@ -41,6 +41,7 @@
   let stderrLines;
   let programFrames;  // {at, rate}: the program's presents a second ago and its rate
   let module = null;  // the running program's module (its page side: module.gravityPage)
+  let programScript = null;  // the program's script, fetched once for every run
 
   // Without a seed in the address a seeded program gets one picked here, so the status line
   // can say which run this is (the same address with ?seed=N repeats it).
@@ -252,6 +253,7 @@
     keyButtons.hidden = false;
     const settings = {
       canvas: canvas,
+      mainScriptUrlOrBlob: programScript,
       gravityScreen: screen,  // what a window that fills the screen (tribody's) fills
       gravityEnv: environment(),
       gravityState: (state) => {
@@ -323,17 +325,26 @@
     return;
   }
 
-  const script = document.createElement('script');
-  script.src = program + '.js';
-  script.onload = () => {
-    offerRunAgain();
-    again.hidden = false;
-    start();
-  };
-  script.onerror = () => {
+  // The program's script is fetched once: the page runs it (which defines gravityProgram),
+  // and each run's threads' workers start from the same copy (mainScriptUrlOrBlob) instead
+  // of fetching it again each.
+  const notLoaded = () => {
     runs = 1;
     stderrLines = [];
-    end(1, 1, 'Could not load ' + script.src + '.');
+    end(1, 1, 'Could not load ' + program + '.js.');
   };
-  document.body.appendChild(script);
+  fetch(program + '.js')
+    .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)))
+    .then((body) => {
+      programScript = new Blob([body], { type: 'text/javascript' });  // whatever the server said
+      const script = document.createElement('script');
+      script.src = URL.createObjectURL(programScript);
+      script.onload = () => {
+        offerRunAgain();
+        again.hidden = false;
+        start();
+      };
+      script.onerror = notLoaded;
+      document.body.appendChild(script);
+    }, notLoaded);
 })();
