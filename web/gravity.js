@@ -66,9 +66,19 @@
     return line;
   }
 
+  // A value as the programs quote one (rt::Quote): its UTF-8 bytes, printable ASCII as it
+  // is but \" and \\, any other byte as \xhh; at most 40 bytes, then "..." and the length.
   function quoted(value) {
-    const shown = JSON.stringify(value.slice(0, 40));
-    return value.length > 40 ? `${shown}... (${value.length} characters)` : shown;
+    const bytes = new TextEncoder().encode(value);
+    let text = '"';
+    for (const byte of bytes.subarray(0, 40)) {
+      const c = String.fromCharCode(byte);
+      if (c === '"' || c === '\\') text += '\\' + c;
+      else if (byte >= 0x20 && byte < 0x7f) text += c;
+      else text += '\\x' + byte.toString(16).padStart(2, '0');
+    }
+    text += '"';
+    return bytes.length > 40 ? `${text}... (${bytes.length} bytes)` : text;
   }
 
   // ?screen=WxH, else the canvas's size in the page, so that a picture is the same in every

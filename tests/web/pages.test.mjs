@@ -177,21 +177,24 @@ test('pages', async (t) => {
 
     // ?screen= that no window can have is refused before the program starts; one too large
     // for the program's memory is its out-of-memory error.
-    for (const { screen, refused } of [
+    // (Quoted as the programs quote a setting: bytes, at most 40 of them.)
+    for (const { screen, refused, quoted = `"${screen}"` } of [
       { screen: 'abc', refused: true },
       { screen: '0x600', refused: true },
       { screen: '1024x32768', refused: true },
+      { screen: '\u00e9'.repeat(30), refused: true,
+        quoted: '"' + '\\xc3\\xa9'.repeat(20) + '"... (60 bytes)' },
       { screen: '10000x10000', refused: false },
       { screen: '30000x30000', refused: false },
     ]) {
-      await t.test(`tribody with ?screen=${screen}`, async () => {
+      await t.test(`tribody with ?screen=${screen.slice(0, 12)}`, async () => {
         const page = await openProgram(browser, base, 'tribody', { screen });
         const gravity = await waitForState(page, ['ended', 'waiting'], 60_000);
         const message = await page.$eval('#message', (e) => e.textContent);
         assert.equal(message, gravity.error);
         if (refused) {
           assert.equal(gravity.exitCode, 2);
-          assert.equal(gravity.error, `Error: ?screen="${screen}" is not a screen size ` +
+          assert.equal(gravity.error, `Error: ?screen=${quoted} is not a screen size ` +
             'WIDTHxHEIGHT (each 1 to 32767 pixels)');
           assert.ok(page.consoleLines.includes(gravity.error), 'the message on the console');
         } else {
