@@ -133,8 +133,17 @@
   canvas.focus();
   showStatus();
 
-  const script = document.createElement('script');
-  script.src = program + '.js';
-  script.onerror = () => end(1, 'Could not load ' + script.src + '.');
-  document.body.appendChild(script);
+  // The program's script is fetched once: the page runs it, and its threads' workers start
+  // from the same copy (mainScriptUrlOrBlob) instead of fetching it again each.
+  const notLoaded = () => end(1, 'Could not load ' + program + '.js.');
+  fetch(program + '.js')
+    .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)))
+    .then((body) => {
+      const code = new Blob([body], { type: 'text/javascript' });  // whatever the server said
+      window.Module.mainScriptUrlOrBlob = code;
+      const script = document.createElement('script');
+      script.src = URL.createObjectURL(code);
+      script.onerror = notLoaded;
+      document.body.appendChild(script);
+    }, notLoaded);
 })();
