@@ -110,7 +110,21 @@ export async function openProgram(browser, base, program, query = {}) {
   const address = new URL(program + '.html', base);
   for (const [key, value] of Object.entries(query)) address.searchParams.set(key, value);
   await page.goto(address.href);
+  await pageScriptStarted(page);
   return page;
+}
+
+// Waits until the page's own script has started (window.gravity is there), which is after
+// the reload a page served without the isolation headers makes through its service worker.
+// Asked anew each time: a wait inside the page ends with the document it started in.
+export async function pageScriptStarted(page, timeout = 60_000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const started = await page.evaluate(() => window.gravity !== undefined).catch(() => false);
+    if (started) return;
+    if (Date.now() > deadline) throw new Error(`the page's script did not start in ${timeout} ms`);
+    await sleep(50);
+  }
 }
 
 export function gravityOf(page) {
