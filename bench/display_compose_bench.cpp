@@ -12,7 +12,7 @@
 #include <cwchar>
 
 #include "display/display.hpp"
-#include "platform/win32/gdi.hpp"
+#include "platform/win32/gdi/gdi.hpp"
 
 namespace {
 

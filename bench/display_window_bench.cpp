@@ -24,8 +24,8 @@
 #include <thread>
 
 #include "display/display.hpp"
-#include "platform/win32/gdi.hpp"
-#include "platform/win32/window_backend.hpp"
+#include "platform/win32/gdi/gdi.hpp"
+#include "platform/win32/user/window_backend.hpp"
 
 namespace {
 

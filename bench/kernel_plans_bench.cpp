@@ -16,7 +16,7 @@
 #include "graph/graph.hpp"
 #include "orrery/simulation.hpp"
 #include "orrery/sub_step_kernels.hpp"
-#include "platform/win32/key_copy.hpp"
+#include "platform/win32/gdi/key_copy.hpp"
 #include "swarmfall/pulls.hpp"
 #include "swarmfall/simulation.hpp"
 #include "tribody/run_kernels.hpp"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/gdi.hpp"
-#include "platform/win32/key_copy.hpp"
+#include "platform/win32/gdi/gdi.hpp"
+#include "platform/win32/gdi/key_copy.hpp"
 
 namespace {
 

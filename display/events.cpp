@@ -1,7 +1,7 @@
 #include "display/events.hpp"
 
 #include "display/internal.hpp"
-#include "platform/win32/user32.hpp"
+#include "platform/win32/win32.hpp"
 #include "runtime/checks.hpp"
 
 namespace display {

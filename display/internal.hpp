@@ -2,7 +2,7 @@
 #pragma once
 
 #include "display/state.hpp"
-#include "platform/win32/gdi.hpp"
+#include "platform/win32/win32.hpp"
 #include "runtime/fault.hpp"
 
 namespace display::detail {

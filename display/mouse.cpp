@@ -1,6 +1,6 @@
 #include "display/mouse.hpp"
 
-#include "platform/win32/user32.hpp"
+#include "platform/win32/win32.hpp"
 #include "runtime/checks.hpp"
 
 namespace display {

@@ -1,6 +1,6 @@
 #include "display/state.hpp"
 
-#include "platform/win32/system.hpp"
+#include "platform/win32/win32.hpp"
 
 namespace display {
 

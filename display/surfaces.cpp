@@ -9,7 +9,7 @@
 
 #include "display/colors.hpp"
 #include "display/internal.hpp"
-#include "platform/win32/gdi.hpp"
+#include "platform/win32/win32.hpp"
 #include "runtime/checks.hpp"
 
 namespace display {

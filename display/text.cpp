@@ -3,8 +3,7 @@
 #include <charconv>
 
 #include "display/internal.hpp"
-#include "platform/win32/gdi.hpp"
-#include "platform/win32/unicode.hpp"
+#include "platform/win32/win32.hpp"
 #include "runtime/checks.hpp"
 
 namespace display {

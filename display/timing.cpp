@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "platform/win32/system.hpp"
+#include "platform/win32/win32.hpp"
 #include "runtime/checks.hpp"
 
 namespace display {

@@ -10,9 +10,7 @@
 #include "display/surfaces.hpp"
 #include "display/text.hpp"
 #include "display/timing.hpp"
-#include "platform/win32/gdi.hpp"
-#include "platform/win32/unicode.hpp"
-#include "platform/win32/user32.hpp"
+#include "platform/win32/win32.hpp"
 #include "runtime/checks.hpp"
 #include "runtime/freeze.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/random/random.hpp"
+#include "program_support/random/random.hpp"
 #include "runtime/checked_array.hpp"
 
 namespace driftfield {

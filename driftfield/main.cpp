@@ -6,10 +6,8 @@
 #include "driftfield/field.hpp"
 #include "driftfield/step.hpp"
 #include "graph/graph.hpp"
-#include "platform/command_line/command_line.hpp"
-#include "platform/random/seed.hpp"
-#include "platform/simd/settings.hpp"
-#include "runtime/program.hpp"
+#include "program_support/command_line/command_line.hpp"
+#include "program_support/random/seed.hpp"
 
 namespace {
 
@@ -23,10 +21,10 @@ void InitDraw(std::int16_t GM) {
 
 namespace {
 
-const cli::HelpEntry kKeys[] = {{"Ctrl+C", "ends it (closing the window only hides the run)"}};
-const cli::HelpEntry kEnvironment[] = {cli::kSeedEntry, cli::kSimdEntry, cli::kThreadsEntry,
+const rt::HelpEntry kKeys[] = {{"Ctrl+C", "ends it (closing the window only hides the run)"}};
+const rt::HelpEntry kEnvironment[] = {cli::kSeedEntry, cli::kSimdEntry, cli::kThreadsEntry,
                                        cli::kVideoDriverEntry};
-const cli::ProgramHelp kHelp{
+const rt::ProgramHelp kHelp{
     "driftfield",
     "441 particles pull one another with a force that falls off as the inverse of their\n"
     "distance, recentred every step and replotted in red and blue in an 800 x 600 window.\n"
@@ -36,9 +34,7 @@ const cli::ProgramHelp kHelp{
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::HandleArguments(argc, argv, kHelp);
-  rt::StartProgram();
-  simd::CheckSettings();  // a bad GRAVITY_SIMD or GRAVITY_THREADS ends it here
+  cli::StartProgram(argc, argv, kHelp);
   rnd::Generator random(rnd::ProgramSeed());  // a malformed GRAVITY_SEED ends it here
   InitDraw(graph::kMode800x600);
   driftfield::InitPoint(driftfield::P, random);

@@ -1,7 +1,7 @@
 // libFuzzer target: what reaches the programs from outside as text and keys, each checked
 // against what it must mean. The first input byte picks the part:
 //   seed      ParseSeed takes exactly the decimal numbers 0..2^64-1 (its value spells the
-//             text back); QuoteSeed's quote is short, printable, and unescapes to the text's
+//             text back); a setting's quote is short, printable, and unescapes to the text's
 //             first bytes
 //   keys      SDL scancodes and keycodes as virtual keys and key-message lParams, typed
 //             UTF-8 as Windows-1252 within the room given
@@ -16,9 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/random/seed.hpp"
-#include "platform/win32/message_queue.hpp"
 #include "platform/win32/sdl/keyboard.hpp"
+#include "platform/win32/user/message_queue.hpp"
+#include "program_support/random/seed.hpp"
+#include "runtime/quote.hpp"
 
 namespace {
 
@@ -37,8 +38,8 @@ void Seed(FuzzedDataProvider& in) {
   if (value && std::to_string(*value) != significant) Wrong();
 
   const std::string raw = in.ConsumeRemainingBytesAsString();
-  const std::string quoted = rnd::QuoteSeed(raw);
-  if (quoted.size() > 2 + 4 * rnd::kQuotedSeedBytes + 32) Wrong();
+  const std::string quoted = rt::Quote(raw);
+  if (quoted.size() > 2 + 4 * rt::kQuotedBytes + 32) Wrong();
   std::string back;
   std::size_t i = 1;
   for (; i < quoted.size() && quoted[i] != '"'; ++i) {
@@ -55,7 +56,7 @@ void Seed(FuzzedDataProvider& in) {
       back += quoted[++i];
     }
   }
-  if (back != raw.substr(0, rnd::kQuotedSeedBytes)) Wrong();
+  if (back != raw.substr(0, rt::kQuotedBytes)) Wrong();
 }
 
 void Keys(FuzzedDataProvider& in) {

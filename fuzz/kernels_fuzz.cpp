@@ -20,7 +20,7 @@
 
 #include "driftfield/field.hpp"
 #include "driftfield/pair_forces.hpp"
-#include "platform/win32/key_copy.hpp"
+#include "platform/win32/gdi/key_copy.hpp"
 #include "runtime/fp_traps.hpp"
 #include "swarmfall/simulation.hpp"
 #include "tribody/run_kernels.hpp"

@@ -2,16 +2,14 @@
 // a window that is never cleared, so the orbits show as dotted trails.
 #include "orrery/display_library.hpp"
 #include "orrery/program.hpp"
-#include "platform/command_line/command_line.hpp"
-#include "platform/simd/settings.hpp"
-#include "runtime/program.hpp"
+#include "program_support/command_line/command_line.hpp"
 
 namespace {
 
-const cli::HelpEntry kKeys[] = {{"Ctrl+C", "ends it (it has no exit of its own)"}};
-const cli::HelpEntry kEnvironment[] = {cli::kSimdEntry, cli::kThreadsEntry,
+const rt::HelpEntry kKeys[] = {{"Ctrl+C", "ends it (it has no exit of its own)"}};
+const rt::HelpEntry kEnvironment[] = {cli::kSimdEntry, cli::kThreadsEntry,
                                        cli::kVideoDriverEntry};
-const cli::ProgramHelp kHelp{
+const rt::ProgramHelp kHelp{
     "orrery",
     "Six bodies in space, 1000 sub-steps a frame, each leaving one pixel a frame in an\n"
     "800 x 800 window that is never cleared, so the orbits show as dotted trails.\n",
@@ -20,9 +18,7 @@ const cli::ProgramHelp kHelp{
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::HandleArguments(argc, argv, kHelp);
-  rt::StartProgram();
-  simd::CheckSettings();  // a bad GRAVITY_SIMD or GRAVITY_THREADS ends it here
+  cli::StartProgram(argc, argv, kHelp);
   orrery::DisplayLibrary library;
   orrery::Run(library);
 }

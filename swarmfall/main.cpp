@@ -1,18 +1,16 @@
 // swarmfall: 256 bodies fall together from a lattice, drawn as white discs with the frame
 // rate in the corner; Escape ends it.
-#include "platform/command_line/command_line.hpp"
-#include "platform/simd/settings.hpp"
-#include "runtime/program.hpp"
+#include "program_support/command_line/command_line.hpp"
 #include "swarmfall/display_library.hpp"
 #include "swarmfall/program.hpp"
 
 namespace {
 
-const cli::HelpEntry kKeys[] = {{"Escape", "ends it"},
+const rt::HelpEntry kKeys[] = {{"Escape", "ends it"},
                                 {"Ctrl+C", "ends it (closing the window does not)"}};
-const cli::HelpEntry kEnvironment[] = {cli::kSeedEntry, cli::kSimdEntry, cli::kThreadsEntry,
+const rt::HelpEntry kEnvironment[] = {cli::kSeedEntry, cli::kSimdEntry, cli::kThreadsEntry,
                                        cli::kVideoDriverEntry};
-const cli::ProgramHelp kHelp{
+const rt::ProgramHelp kHelp{
     "swarmfall",
     "256 bodies fall together from a lattice, drawn as white discs in a 640 x 640 window\n"
     "with the frame rate; nothing paces the loop. A run seeded from the clock prints its\n"
@@ -22,9 +20,7 @@ const cli::ProgramHelp kHelp{
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::HandleArguments(argc, argv, kHelp);
-  rt::StartProgram();
-  simd::CheckSettings();  // a bad GRAVITY_SIMD or GRAVITY_THREADS ends it here
+  cli::StartProgram(argc, argv, kHelp);
   swarmfall::DisplayLibrary library;
   swarmfall::Run(library);
   return 0;

@@ -1,8 +1,8 @@
 #include "swarmfall/simulation.hpp"
 
 #include "display/timing.hpp"
-#include "platform/random/random.hpp"
-#include "platform/random/seed.hpp"
+#include "program_support/random/random.hpp"
+#include "program_support/random/seed.hpp"
 #include "runtime/checks.hpp"
 #include "swarmfall/pulls.hpp"
 

@@ -26,7 +26,7 @@ extern double D;                                // effective distance of that pa
 
 // Fills PL: body i on lattice point (i div 16 - 8, i mod 16 - 8), white, mass 1, radius 1,
 // velocity (u1, u2) from two uniform draws in [0, 1). The first form seeds as programs do
-// (GRAVITY_SEED, else the clock: platform/random/seed.hpp).
+// (GRAVITY_SEED, else the clock: program_support/random/seed.hpp).
 void InitPl();
 void InitPl(std::uint64_t seed);
 

@@ -4,8 +4,7 @@
 #include <cstdint>
 
 #include "graph/graph.hpp"
-#include "platform/command_line/command_line.hpp"
-#include "platform/simd/settings.hpp"
+#include "program_support/command_line/command_line.hpp"
 #include "runtime/console.hpp"
 #include "runtime/program.hpp"
 #include "tribody/run_kernels.hpp"
@@ -13,11 +12,11 @@
 
 namespace {
 
-const cli::HelpEntry kKeys[] = {{"Enter", "after the last step: closes the window and ends"},
+const rt::HelpEntry kKeys[] = {{"Enter", "after the last step: closes the window and ends"},
                                 {"Ctrl+C", "ends it at any time"}};
-const cli::HelpEntry kEnvironment[] = {cli::kSimdEntry, cli::kThreadsEntry,
+const rt::HelpEntry kEnvironment[] = {cli::kSimdEntry, cli::kThreadsEntry,
                                        cli::kVideoDriverEntry};
-const cli::ProgramHelp kHelp{
+const rt::ProgramHelp kHelp{
     "tribody",
     "Three bodies in a plane orbit one another, plotted pixel by pixel in a window as\n"
     "large as the screen allows, so that their orbits build up as trails; the centre of\n"
@@ -28,9 +27,7 @@ const cli::ProgramHelp kHelp{
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::HandleArguments(argc, argv, kHelp);
-  rt::StartProgram();
-  simd::CheckSettings();  // a bad GRAVITY_SIMD or GRAVITY_THREADS ends it here
+  cli::StartProgram(argc, argv, kHelp);
   tribody::Init();
   std::int16_t GD = 0;
   std::int16_t GM = 0;

@@ -33,10 +33,20 @@ void PlotTurn(int turn) {
   }
 }
 
+const rt::HelpEntry kKeys[] = {{"Enter", "when the figure is done: closes the window and ends"},
+                               {"Ctrl+C", "ends it at any time"}};
+const rt::HelpEntry kEnvironment[] = {
+    {"SDL_VIDEODRIVER", "wayland or x11: the display to use (default: Wayland when present)"}};
+const rt::ProgramHelp kHelp{
+    "lissajous",
+    "A Lissajous figure plotted point by point in an 800 x 600 Graph window, turn after\n"
+    "turn in the next of 15 colours; then it waits for Enter on the console.\n",
+    kKeys, kEnvironment};
+
 }  // namespace
 
-int main() {
-  rt::StartProgram();
+int main(int argc, char** argv) {
+  rt::StartProgram(argc, argv, kHelp);
   graph::SetWindowTitle("lissajous");  // the title of the window InitGraph opens
   std::int16_t driver = graph::kDriver256;
   std::int16_t mode = graph::kMode800x600;

@@ -80,10 +80,21 @@ void DrawScene(double t, PBitmap sprite, PBitmap panel, u32 last_key) {
   DrawTextXY(I2S(GetFPS()) + " fps", 560, 440, GRAY);
 }
 
+const rt::HelpEntry kKeys[] = {{"Escape", "ends it (so does closing the window)"},
+                               {"any key", "is shown as the last key; the mouse's place too"}};
+const rt::HelpEntry kEnvironment[] = {
+    {"SDL_VIDEODRIVER", "wayland or x11: the display to use (default: Wayland when present)"}};
+const rt::ProgramHelp kHelp{
+    "showcase",
+    "A little of everything the display library draws, live, in a 640 x 480 window: bars\n"
+    "in named colours, a turning pie, circles, a wave of pixels, text, a sprite drawn with\n"
+    "a key colour and a panel blended over the scene.\n",
+    kKeys, kEnvironment};
+
 }  // namespace
 
-int main() {
-  rt::StartProgram();
+int main(int argc, char** argv) {
+  rt::StartProgram(argc, argv, kHelp);
   CreateWin(kWidth, kHeight, MIDNIGHTBLUE);
   const PBitmap sprite = MakeSprite();
   const PBitmap panel = MakePanel();

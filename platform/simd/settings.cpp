@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/quote.hpp"
+
 namespace simd {
 namespace {
 
@@ -31,7 +33,7 @@ std::string SetsThisCpuRuns() {
 }
 
 [[noreturn]] void Refuse(const char* variable, std::string_view value, const std::string& why) {
-  std::fprintf(stderr, "Error: %s=\"%s\" %s\n", variable, QuotedPrefix(value).c_str(), why.c_str());
+  std::fprintf(stderr, "Error: %s=%s %s\n", variable, rt::Quote(value).c_str(), why.c_str());
   std::exit(2);
 }
 
@@ -66,25 +68,6 @@ std::optional<int> ParseThreadsSetting(std::string_view text) {
   if (text == "1") return 1;
   if (text == "2") return 2;
   return {};
-}
-
-std::string QuotedPrefix(std::string_view text, std::size_t limit) {
-  std::string quoted;
-  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '"' || byte == '\\') {
-      quoted += '\\';
-      quoted += static_cast<char>(byte);
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      quoted += static_cast<char>(byte);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      quoted += hex;
-    }
-  }
-  if (text.size() > limit) quoted += "...";
-  return quoted;
 }
 
 std::optional<InstructionSet> ForcedSet() {

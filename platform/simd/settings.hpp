@@ -31,10 +31,6 @@ struct SimdSetting {
 std::optional<SimdSetting> ParseSimdSetting(std::string_view text);
 std::optional<int> ParseThreadsSetting(std::string_view text);
 
-// At most `limit` bytes of `text`, fit to quote in a message: printable ASCII as it is, the
-// quote, the backslash and every other byte escaped (\", \\, \xHH), "..." where it was cut.
-std::string QuotedPrefix(std::string_view text, std::size_t limit = 24);
-
 // The settings of this process, read once; either ends the program as above if its variable
 // is bad. Nothing: the planner chooses.
 std::optional<InstructionSet> ForcedSet();

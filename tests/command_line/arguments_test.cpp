@@ -1,6 +1,6 @@
 // The programs' command line, run without any display: --help and --version print and exit
 // 0, anything else prints the usage on stderr and exits 2; none of them gets as far as a
-// window (which, with no display, would end in exit code 1).
+// window (which, with no display, would end in exit code 1). The examples answer the same.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -17,13 +17,16 @@ using testing_support::ChildProcess;
 struct Program {
   const char* name;
   const char* binary;
-  bool seeded;  // reads GRAVITY_SEED
+  bool seeded;   // reads GRAVITY_SEED
+  bool kernels;  // reads GRAVITY_SIMD and GRAVITY_THREADS
 };
 
-const Program kPrograms[] = {{"tribody", TRIBODY_BINARY, false},
-                             {"driftfield", DRIFTFIELD_BINARY, true},
-                             {"swarmfall", SWARMFALL_BINARY, true},
-                             {"orrery", ORRERY_BINARY, false}};
+const Program kPrograms[] = {{"tribody", TRIBODY_BINARY, false, true},
+                             {"driftfield", DRIFTFIELD_BINARY, true, true},
+                             {"swarmfall", SWARMFALL_BINARY, true, true},
+                             {"orrery", ORRERY_BINARY, false, true},
+                             {"showcase", SHOWCASE_BINARY, false, false},
+                             {"lissajous", LISSAJOUS_BINARY, false, false}};
 
 struct Outcome {
   int exit_code;
@@ -50,10 +53,12 @@ TEST(CommandLine, HelpDescribesTheProgramOnStdoutAndExitsZero) {
     EXPECT_TRUE(StartsWith(run.out, "Usage: " + std::string(program.name) +
                                         " [--help | --version]\n\n"))
         << run.out;
-    for (const char* part : {"Keys:\n", "Ctrl+C", "Environment:\n", "GRAVITY_SIMD",
-                             "GRAVITY_THREADS", "SDL_VIDEODRIVER", "Options:\n", "--version"})
+    for (const char* part : {"Keys:\n", "Environment:\n", "SDL_VIDEODRIVER", "Options:\n",
+                             "--version"})
       EXPECT_NE(run.out.find(part), std::string::npos) << part << " in\n" << run.out;
     EXPECT_EQ(run.out.find("GRAVITY_SEED") != std::string::npos, program.seeded) << run.out;
+    for (const char* setting : {"GRAVITY_SIMD", "GRAVITY_THREADS"})
+      EXPECT_EQ(run.out.find(setting) != std::string::npos, program.kernels) << run.out;
   }
 }
 
@@ -70,26 +75,43 @@ TEST(CommandLine, VersionPrintsTheProjectVersionAndExitsZero) {
 TEST(CommandLine, AnyOtherArgumentPrintsTheUsageOnStderrAndExitsTwo) {
   struct Case {
     std::vector<std::string> arguments;
-    const char* shown;  // how the offending argument is quoted
+    std::string shown;  // how the offending argument is quoted
   };
+  const std::string huge(131071, 'a');
   const Case cases[] = {
-      {{"--bogus"}, "--bogus"},
-      {{"-h"}, "-h"},
-      {{""}, ""},
-      {{"--help", "extra"}, "extra"},
-      {{"--version", "--help"}, "--help"},
-      {{"x", "--help"}, "x"},
-      {{"\x1b[2J\n\xff"}, "\\x1B[2J\\x0A\\xFF"},  // no terminal controls reach the terminal
+      {{"--bogus"}, "\"--bogus\""},
+      {{"-h"}, "\"-h\""},
+      {{""}, "\"\""},
+      {{"--help", "extra"}, "\"extra\""},
+      {{"--version", "--help"}, "\"--help\""},
+      {{"x", "--help"}, "\"x\""},
+      {{"\x1b[2J\n\xff"}, "\"\\x1b[2J\\x0a\\xff\""},  // no terminal controls reach the terminal
+      {{huge}, "\"" + std::string(40, 'a') + "\"... (131071 bytes)"},  // cut, as settings are
   };
   for (const Program& program : kPrograms) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(program.name) + " " + c.shown);
+      SCOPED_TRACE(std::string(program.name) + " " + c.shown.substr(0, 60));
       const Outcome run = RunWith(program, c.arguments);
       EXPECT_EQ(run.exit_code, 2);
       EXPECT_EQ(run.out, "");
       const std::string name = program.name;
-      EXPECT_EQ(run.err, name + ": unknown argument \"" + c.shown + "\"\nUsage: " + name +
+      EXPECT_EQ(run.err, name + ": unknown argument " + c.shown + "\nUsage: " + name +
                              " [--help | --version]\nTry '" + name + " --help' for more.\n");
+    }
+  }
+}
+
+// A help or version that cannot be written is an error, not a silent success.
+TEST(CommandLine, AHelpThatCannotBeWrittenIsReportedWithExitCodeOne) {
+  for (const Program& program : kPrograms) {
+    for (const char* option : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(program.name) + " " + option);
+      const std::string command = std::string(program.binary) + " " + option + " >/dev/full";
+      ChildProcess child("/bin/sh", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+                         {"-c", command});
+      EXPECT_EQ(child.Wait(10s).value_or(-1000), 1);
+      EXPECT_EQ(child.Stderr(), std::string(program.name) +
+                                    ": cannot write to stdout: No space left on device\n");
     }
   }
 }

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "display/display.hpp"
-#include "platform/win32/gdi.hpp"
+#include "platform/win32/gdi/gdi.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/key_copy.hpp"
+#include "platform/win32/gdi/key_copy.hpp"
 
 namespace {
 

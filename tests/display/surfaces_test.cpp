@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display.hpp"
-#include "platform/win32/gdi.hpp"
+#include "platform/win32/gdi/gdi.hpp"
 
 namespace {
 

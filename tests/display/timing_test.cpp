@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "display/display.hpp"
-#include "platform/win32/system.hpp"
+#include "platform/win32/user/system.hpp"
 
 namespace {
 

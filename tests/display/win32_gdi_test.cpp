@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/font.hpp"
-#include "platform/win32/gdi.hpp"
+#include "platform/win32/gdi/font.hpp"
+#include "platform/win32/gdi/gdi.hpp"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/win32/cross_thread.hpp"
-#include "platform/win32/frame_model.hpp"
 #include "platform/win32/sdl/keyboard.hpp"
-#include "platform/win32/message_queue.hpp"
-#include "platform/win32/user32.hpp"
+#include "platform/win32/user/cross_thread.hpp"
+#include "platform/win32/user/frame_model.hpp"
+#include "platform/win32/user/message_queue.hpp"
+#include "platform/win32/user/user32.hpp"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "display/display.hpp"
-#include "platform/win32/gdi.hpp"
-#include "platform/win32/user32.hpp"
+#include "platform/win32/gdi/gdi.hpp"
+#include "platform/win32/user/user32.hpp"
 #include "tests/support/x_screen.hpp"
 #include "tests/support/xserver.hpp"
 

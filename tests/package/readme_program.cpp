@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "display/display.hpp"
-#include "platform/win32/user32.hpp"
+#include "platform/win32/user/user32.hpp"
 #include "runtime/program.hpp"
 
 using namespace display;

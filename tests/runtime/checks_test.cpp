@@ -7,6 +7,7 @@
 
 #include "runtime/checked_array.hpp"
 #include "runtime/checks.hpp"
+#include "runtime/quote.hpp"
 
 namespace {
 
@@ -91,6 +92,24 @@ TEST(CheckedArray, IndexesFromItsOwnLowerBound) {
   EXPECT_EQ(a.data()[0], 1);
   EXPECT_EQ(a.data()[20], 2);
   EXPECT_EQ(a.kSize, 21u);
+}
+
+// How a message quotes a setting or an argument: short, printable, and every byte of the
+// value shown accounted for.
+TEST(Quote, IsShortPrintableAndAccountsForEveryByteShown) {
+  const std::string long_value(100000, '7');
+  const struct {
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"12abc", "\"12abc\""},
+      {"", "\"\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"1\n\x1b[2J\x7f\xc3\xa9", "\"1\\x0a\\x1b[2J\\x7f\\xc3\\xa9\""},
+      {std::string(40, '9'), "\"" + std::string(40, '9') + "\""},
+      {long_value, "\"" + std::string(40, '7') + "\"... (100000 bytes)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::Quote(c.text), c.quoted);
 }
 
 }  // namespace

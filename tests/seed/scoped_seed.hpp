@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/random/seed.hpp"
+#include "program_support/random/seed.hpp"
 
 class ScopedSeed {
  public:

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/random/seed.hpp"
+#include "program_support/random/seed.hpp"
 #include "tests/seed/scoped_seed.hpp"
 
 namespace {
@@ -65,23 +65,6 @@ TEST(Seed, AMalformedValueIsReportedAndExitsTwo) {
   EXPECT_EXIT(rnd::ProgramSeed(), ::testing::ExitedWithCode(2),
               "^Error: GRAVITY_SEED=\"12abc\" is not an unsigned 64-bit decimal number "
               "\\(0 to 18446744073709551615\\)\n$");
-}
-
-// What a report quotes: short, printable, and every byte of the value accounted for.
-TEST(Seed, TheReportQuotesAShortEscapedPrefix) {
-  const std::string long_value(100000, '7');
-  const struct {
-    std::string text;
-    std::string quoted;
-  } cases[] = {
-      {"12abc", "\"12abc\""},
-      {"", "\"\""},
-      {"a\"b\\c", "\"a\\\"b\\\\c\""},
-      {"1\n\x1b[2J\x7f\xc3\xa9", "\"1\\x0a\\x1b[2J\\x7f\\xc3\\xa9\""},
-      {std::string(40, '9'), "\"" + std::string(40, '9') + "\""},
-      {long_value, "\"" + std::string(40, '7') + "\"... (100000 bytes)"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(rnd::QuoteSeed(c.text), c.quoted);
 }
 
 TEST(Seed, AHugeMalformedValueIsReportedInOneShortLine) {

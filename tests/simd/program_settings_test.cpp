@@ -42,9 +42,9 @@ TEST(ProgramSimdSettings, AMalformedValueEndsEveryProgramWithExitCodeTwoBeforeAn
       {"GRAVITY_SIMD", "", "Error: GRAVITY_SIMD=\"\" is not one of " + std::string(kSimdValues)},
       {"GRAVITY_SIMD", "AVX2", "Error: GRAVITY_SIMD=\"AVX2\" is not one of " + std::string(kSimdValues)},
       {"GRAVITY_SIMD", "\x1b[2J\"sse2\"\n",
-       "Error: GRAVITY_SIMD=\"\\x1B[2J\\\"sse2\\\"\\x0A\" is not one of " + std::string(kSimdValues)},
+       "Error: GRAVITY_SIMD=\"\\x1b[2J\\\"sse2\\\"\\x0a\" is not one of " + std::string(kSimdValues)},
       {"GRAVITY_SIMD", std::string(1000, 'a'),
-       "Error: GRAVITY_SIMD=\"" + std::string(24, 'a') + "...\" is not one of " + kSimdValues},
+       "Error: GRAVITY_SIMD=\"" + std::string(40, 'a') + "\"... (1000 bytes) is not one of " + kSimdValues},
       {"GRAVITY_THREADS", "3", "Error: GRAVITY_THREADS=\"3\" is not 1 or 2"},
       {"GRAVITY_THREADS", "", "Error: GRAVITY_THREADS=\"\" is not 1 or 2"},
   };

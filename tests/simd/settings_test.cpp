@@ -47,15 +47,6 @@ TEST(ThreadsSetting, OnlyOneAndTwo) {
     EXPECT_EQ(simd::ParseThreadsSetting(bad), std::nullopt) << bad;
 }
 
-TEST(QuotedPrefix, EscapesEverythingButPrintableAsciiAndCutsLongValues) {
-  EXPECT_EQ(simd::QuotedPrefix("avx3"), "avx3");
-  EXPECT_EQ(simd::QuotedPrefix("a\"b\\c"), "a\\\"b\\\\c");
-  EXPECT_EQ(simd::QuotedPrefix("\x1b[31m\n\x7f\xff"), "\\x1B[31m\\x0A\\x7F\\xFF");
-  EXPECT_EQ(simd::QuotedPrefix(std::string(30, 'x')), std::string(24, 'x') + "...");
-  EXPECT_EQ(simd::QuotedPrefix(std::string(24, 'x')), std::string(24, 'x'));
-  EXPECT_EQ(simd::QuotedPrefix(""), "");
-}
-
 TEST(Within, AForcedSetAllowsThePlainFormNarrowerX86SetsAndItselfOnly) {
   using enum InstructionSet;
   EXPECT_TRUE(simd::Within(kPlain, kPlain));

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/random/random.hpp"
+#include "program_support/random/random.hpp"
 #include "runtime/fp_traps.hpp"
 #include "swarmfall/simulation.hpp"
 

@@ -13,7 +13,7 @@
 #include "driftfield/step.hpp"
 #include "orrery/simulation.hpp"
 #include "orrery/sub_step_kernels.hpp"
-#include "platform/random/random.hpp"
+#include "program_support/random/random.hpp"
 #include "runtime/program.hpp"
 #include "swarmfall/simulation.hpp"
 #include "tribody/run_kernels.hpp"

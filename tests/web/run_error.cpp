@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "display/display.hpp"
-#include "platform/random/seed.hpp"
+#include "program_support/random/seed.hpp"
 #include "runtime/program.hpp"
 
 using namespace display;

@@ -3,7 +3,7 @@
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>
 
-#include "platform/win32/code_page.hpp"
+#include "platform/win32/gdi/code_page.hpp"
 
 namespace win32::detail {
 namespace {

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/win32/key_input.hpp"
+#include "platform/win32/user/key_input.hpp"
 
 namespace win32::detail {
 

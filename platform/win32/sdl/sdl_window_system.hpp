@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/win32/window_system.hpp"
+#include "platform/win32/user/window_system.hpp"
 #include "runtime/fp_traps.hpp"
 
 namespace win32::detail {

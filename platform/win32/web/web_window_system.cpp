@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "platform/win32/code_page.hpp"
+#include "platform/win32/gdi/code_page.hpp"
 
 namespace win32 {
 namespace detail {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/web_page/page.hpp"
-#include "platform/win32/window_system.hpp"
+#include "platform/win32/user/window_system.hpp"
 
 namespace win32::detail {
 

@@ -1,5 +1,0 @@
-#include "platform/win32/key_copy_body.hpp"
-
-void win32::KeyCopyRowSse2(const std::uint32_t* s, std::uint32_t* d, std::int64_t n, std::uint32_t key) {
-  CopyRowWithKey<4>(s, d, n, key);
-}

@@ -1,0 +1,22 @@
+// How every program of the tree starts: its command line (--help, --version), the runtime's
+// start, and the kernels' settings, each of which ends the program before any window opens
+// when it is wrong. The help lines of the settings the programs share are here too.
+#pragma once
+
+#include "runtime/command_line.hpp"
+
+namespace cli {
+
+inline constexpr rt::HelpEntry kSeedEntry{
+    "GRAVITY_SEED", "seeds the random start (0 to 18446744073709551615) instead of the clock"};
+inline constexpr rt::HelpEntry kSimdEntry{
+    "GRAVITY_SIMD", "auto, plain, sse2, avx, avx2 or avx512: the widest kernel form to use"};
+inline constexpr rt::HelpEntry kThreadsEntry{
+    "GRAVITY_THREADS", "1 or 2: the threads of the kernels that share their work"};
+inline constexpr rt::HelpEntry kVideoDriverEntry{
+    "SDL_VIDEODRIVER", "wayland or x11: the display to use (default: Wayland when present)"};
+
+// Arguments, then rt::StartProgram, then GRAVITY_SIMD and GRAVITY_THREADS.
+void StartProgram(int argc, const char* const* argv, const rt::ProgramHelp& help);
+
+}  // namespace cli

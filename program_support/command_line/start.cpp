@@ -1,0 +1,8 @@
+#include "platform/simd/settings.hpp"
+#include "program_support/command_line/command_line.hpp"
+#include "runtime/program.hpp"
+
+void cli::StartProgram(int argc, const char* const* argv, const rt::ProgramHelp& help) {
+  rt::StartProgram(argc, argv, help);
+  simd::CheckSettings();
+}
