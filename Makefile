@@ -5,7 +5,7 @@
 # scripts/test-sanitizers; `make test-plain` runs the plain suite alone (the browser tests
 # included, against the browser build that it makes first).
 # `make web` builds the programs for the browser into $(WEB_BUILD)/bin, a whole site that
-# `make serve` serves on http://127.0.0.1:8765/.
+# `make serve` serves on http://127.0.0.1:8765/ and `make web-dist` packs into one archive.
 PROGRAM   ?= orrery
 BUILD     ?= build
 WEB_BUILD ?= build-web
@@ -17,7 +17,7 @@ WEB_ENV   := NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
               xargs sed -n 's/^ *gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
-.PHONY: run build web serve test test-plain bench bench-web package clean
+.PHONY: run build web web-dist serve test test-plain bench bench-web package clean
 
 # Builds only the program and what it links. A build directory made here leaves the tests
 # and benchmarks out until `make test` or `make bench` turns them on.
@@ -46,6 +46,10 @@ web:
 	  -DGRAVITY_FREETYPE_PREFIX=$(CURDIR)/$(WEB_BUILD)/freetype >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@node scripts/make-stills.mjs $(WEB_BUILD)/bin
+
+# $(WEB_BUILD)/gravity-web-<version>.zip: the site, ready to upload (README: "The pages online").
+web-dist: web
+	@cmake --build $(WEB_BUILD) --target web-dist
 
 serve: web
 	@node scripts/serve-web.mjs $(WEB_BUILD)/bin

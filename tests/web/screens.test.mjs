@@ -3,9 +3,7 @@
 // large enough to read), and enlarged by a whole factor, pixels kept square, where there is
 // room.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
-
-import { openProgram, waitForState, withBrowser } from './browser.mjs';
+import { openProgram, testInBrowsers, waitForState } from './browser.mjs';
 
 const phone = { width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true };
 const cases = [
@@ -35,11 +33,14 @@ function layout() {
   };
 }
 
-test('the canvas is wholly visible on every screen', async (t) => {
-  await withBrowser(async ({ browser, base }) => {
-    for (const c of cases) {
+testInBrowsers('the canvas is wholly visible on every screen', async (
+  { browser, base, browserName }, t) => {
+  for (const c of cases) {
       await t.test(`${c.program} in ${c.name}`, async () => {
-        const page = await openProgram(browser, base, c.program, {}, { viewport: c.viewport });
+        // A phone where the browser can play one (Chromium), else a window of its size.
+        const viewport = browserName === 'chromium' ? c.viewport
+          : { width: c.viewport.width, height: c.viewport.height };
+        const page = await openProgram(browser, base, c.program, {}, { viewport });
         await waitForState(page, ['running']);
         const seen = await page.evaluate(layout);
         const { box, pixels } = seen;
@@ -62,6 +63,5 @@ test('the canvas is wholly visible on every screen', async (t) => {
         assert.ok(seen.buttonHeight >= 36, 'buttons a finger can hit');
         await page.close();
       });
-    }
-  });
+  }
 });
