@@ -36,32 +36,32 @@ function layout() {
 testInBrowsers('the canvas is wholly visible on every screen', async (
   { browser, base, browserName }, t) => {
   for (const c of cases) {
-      await t.test(`${c.program} in ${c.name}`, async () => {
-        // A phone where the browser can play one (Chromium), else a window of its size.
-        const viewport = browserName === 'chromium' ? c.viewport
-          : { width: c.viewport.width, height: c.viewport.height };
-        const page = await openProgram(browser, base, c.program, {}, { viewport });
-        await waitForState(page, ['running']);
-        const seen = await page.evaluate(layout);
-        const { box, pixels } = seen;
-        assert.equal(seen.window.width, c.viewport.width, 'laid out at the screen\'s own width');
-        assert.ok(box.left >= 0 && box.top >= 0 && box.right <= seen.window.width &&
-          box.bottom <= seen.window.height, JSON.stringify(seen));
-        assert.ok(seen.pageWidth <= seen.window.width, 'nothing to scroll sideways');
-        assert.ok(Math.abs(box.width / box.height - pixels.width / pixels.height) < 0.01,
-          'the aspect kept');
-        if (c.factor !== undefined) {
-          assert.deepEqual([box.width, box.height],
-            [pixels.width * c.factor, pixels.height * c.factor]);
-          assert.equal(seen.rendering, 'pixelated');
-        } else {
-          // Shrunk, it still fills the width or the height it has.
-          assert.ok(box.width >= seen.window.width - 40 || box.height >= seen.window.height / 2,
-            JSON.stringify(seen));
-        }
-        assert.ok(seen.statusFont >= 12, 'readable text');
-        assert.ok(seen.buttonHeight >= 36, 'buttons a finger can hit');
-        await page.close();
-      });
+    await t.test(`${c.program} in ${c.name}`, async () => {
+      // A phone where the browser can play one (Chromium), else a window of its size.
+      const viewport = browserName === 'chromium' ? c.viewport
+        : { width: c.viewport.width, height: c.viewport.height };
+      const page = await openProgram(browser, base, c.program, {}, { viewport });
+      await waitForState(page, ['running']);
+      const seen = await page.evaluate(layout);
+      const { box, pixels } = seen;
+      assert.equal(seen.window.width, c.viewport.width, 'laid out at the screen\'s own width');
+      assert.ok(box.left >= 0 && box.top >= 0 && box.right <= seen.window.width &&
+        box.bottom <= seen.window.height, JSON.stringify(seen));
+      assert.ok(seen.pageWidth <= seen.window.width, 'nothing to scroll sideways');
+      assert.ok(Math.abs(box.width / box.height - pixels.width / pixels.height) < 0.01,
+        'the aspect kept');
+      if (c.factor !== undefined) {
+        assert.deepEqual([box.width, box.height],
+          [pixels.width * c.factor, pixels.height * c.factor]);
+        assert.equal(seen.rendering, 'pixelated');
+      } else {
+        // Shrunk, it still fills the width or the height it has.
+        assert.ok(box.width >= seen.window.width - 40 || box.height >= seen.window.height / 2,
+          JSON.stringify(seen));
+      }
+      assert.ok(seen.statusFont >= 12, 'readable text');
+      assert.ok(seen.buttonHeight >= 36, 'buttons a finger can hit');
+      await page.close();
+    });
   }
 });
