@@ -6,18 +6,28 @@
 # included, against the browser build that it makes first).
 # `make web` builds the programs for the browser into $(WEB_BUILD)/bin, a whole site that
 # `make serve` serves on http://127.0.0.1:8765/ and `make web-dist` packs into one archive.
+# `make arm64` cross-builds the programs and the tests that run under emulation for ARM64
+# into $(ARM64_BUILD); `make test` does it and runs them under qemu-user. On an ARM64 machine
+# there is no cross step: `make run` and `make test` build natively.
 PROGRAM   ?= orrery
 BUILD     ?= build
 WEB_BUILD ?= build-web
+ARM64_BUILD ?= build-arm64
 JOBS      ?= $(shell nproc)
 # What em++ needs from Node's modules when node is newer than Emscripten knows.
 WEB_ENV   := NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
+
+# Only an x86-64 machine cross-builds for ARM64 and tests that build under emulation.
+ifeq ($(shell uname -m),x86_64)
+ARM64_TARGET := arm64
+ARM64_TESTS  := -DGRAVITY_ARM64_BUILD=$(CURDIR)/$(ARM64_BUILD)
+endif
 
 # The programs: every gravity_add_program(<name> ...) in the tree's CMakeLists.txt files.
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
               xargs sed -n 's/^ *gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
-.PHONY: run build web web-dist serve test test-plain bench bench-web package clean
+.PHONY: run build web web-dist arm64 serve test test-plain bench bench-web package clean
 
 # Builds only the program and what it links. A build directory made here leaves the tests
 # and benchmarks out until `make test` or `make bench` turns them on.
@@ -34,7 +44,7 @@ run:
 build:
 	@scripts/install-deps test
 	@cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON \
-	  -DGRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) >/dev/null
+	  -DGRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) $(ARM64_TESTS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The browser build: FreeType for WebAssembly first (once), then every program.
@@ -49,13 +59,23 @@ web:
 web-dist: web
 	@cmake --build $(WEB_BUILD) --target web-dist
 
+# The ARM64 build: Debian's arm64 packages into its sysroot (once), then the programs and what
+# the emulated tests run (kernel_bits, run_error).
+arm64:
+	@scripts/install-deps cross
+	@scripts/make-arm64-sysroot $(ARM64_BUILD)/sysroot
+	@cmake -S . -B $(ARM64_BUILD) -G Ninja \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-aarch64-linux-gnu.cmake \
+	  -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF -DGRAVITY_INSTALL=OFF >/dev/null
+	@cmake --build $(ARM64_BUILD) -j $(JOBS)
+
 serve: web
 	@node scripts/serve-web.mjs $(WEB_BUILD)/bin
 
 test: test-plain
 	JOBS=$(JOBS) scripts/test-sanitizers
 
-test-plain: build web
+test-plain: build web $(ARM64_TARGET)
 	scripts/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # build/gravity_<version>_<arch>.deb: the libraries, headers, package files and programs.
@@ -71,4 +91,4 @@ bench-web: build web
 	  GRAVITY_XSHOT=$(CURDIR)/$(BUILD)/bin/xshot node bench/web/web_bench.mjs
 
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) $(WEB_BUILD) $(ARM64_BUILD) build-asan build-tsan build-fuzz

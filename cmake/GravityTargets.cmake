@@ -150,18 +150,23 @@ function(gravity_web_program target)
     -sUSE_OFFSET_CONVERTER)
 endfunction()
 
-# A kernel's form files, added to `target`. On x86-64 each is compiled for its instruction set
-# and runs only on a CPU that has it (the kernel's table asks the CPU); GCC's note about the
-# calling convention of wide vectors is off, as they stay inside inlined helpers. In the
-# browser build every file is WebAssembly with 128-bit lanes (never chosen but the SIMD128
-# one, which only that build has).
+# A kernel's form files, added to `target`. On x86-64 each x86 file is compiled for its
+# instruction set and runs only on a CPU that has it (the kernel's table asks the CPU); GCC's
+# note about the calling convention of wide vectors is off, as they stay inside inlined
+# helpers. On ARM64 only the NEON file is built (Advanced SIMD is part of the base
+# architecture: no flag). In the browser build every file but the NEON one is WebAssembly
+# with 128-bit lanes (never chosen but the SIMD128 one, which only that build has).
 function(gravity_kernel_forms target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SSE2;AVX;AVX2;AVX512;SIMD128")
-  target_sources(${target} PRIVATE ${arg_SSE2} ${arg_AVX} ${arg_AVX2} ${arg_AVX512})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SSE2;AVX;AVX2;AVX512;SIMD128;NEON")
   if(EMSCRIPTEN)
-    target_sources(${target} PRIVATE ${arg_SIMD128})
+    target_sources(${target} PRIVATE ${arg_SSE2} ${arg_AVX} ${arg_AVX2} ${arg_AVX512} ${arg_SIMD128})
     return()
   endif()
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+    target_sources(${target} PRIVATE ${arg_NEON})
+    return()
+  endif()
+  target_sources(${target} PRIVATE ${arg_SSE2} ${arg_AVX} ${arg_AVX2} ${arg_AVX512})
   foreach(set IN ITEMS SSE2 AVX AVX2 AVX512)
     string(TOLOWER ${set} flag)
     set(options -Wno-psabi)

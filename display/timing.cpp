@@ -53,9 +53,9 @@ s32 Max(s32 X, s32 Y) { return X > Y ? X : Y; }
 double Max(double X, double Y) {
   // An ordered comparison: a NaN is an invalid operation, error 207, as the signalling
   // comparison the platform makes here would raise. Checked explicitly, so it holds where
-  // floating-point exceptions never trap (WebAssembly) as well.
+  // floating-point exceptions never trap (WebAssembly, ARM64) as well.
   if (std::isnan(X) || std::isnan(Y)) [[unlikely]]
-    rt::RunError(rt::kInvalidOperation);
+    rt::RunError(rt::RaisedFpError(rt::kInvalidOperation));
   return X > Y ? X : Y;
 }
 

@@ -1,10 +1,10 @@
 #include "driftfield/helper_thread.hpp"
 
-#include <immintrin.h>
-
 #include <chrono>
 
 #include "platform/simd/cpu.hpp"
+#include "runtime/fp_traps.hpp"
+#include "platform/simd/spin_pause.hpp"
 
 namespace driftfield {
 namespace {
@@ -18,7 +18,7 @@ std::uint32_t AwaitChange(const std::atomic<std::uint32_t>& value, std::uint32_t
   for (int spins = 1;; ++spins) {
     const std::uint32_t now = value.load(std::memory_order_acquire);
     if (now != old) return now;
-    _mm_pause();
+    simd::SpinPause();
     if (spins % 256 == 0 && Clock::now() > deadline) break;
   }
   value.wait(old, std::memory_order_acquire);
@@ -46,6 +46,7 @@ void HelperThread::Loop() {
     seen = AwaitChange(wakes_, seen);
     if (stop_.load(std::memory_order_relaxed)) return;
     job_();
+    rt::CheckFpFlags();  // its own flags: the main thread's check cannot see them
   }
 }
 

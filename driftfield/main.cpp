@@ -38,5 +38,8 @@ int main(int argc, char** argv) {
   rnd::Generator random(rnd::ProgramSeed());  // a malformed GRAVITY_SEED ends it here
   InitDraw(graph::kMode800x600);
   driftfield::InitPoint(driftfield::P, random);
-  for (;;) driftfield::GoNext(driftfield::P, graph::PutPixel);
+  for (;;) {
+    driftfield::GoNext(driftfield::P, graph::PutPixel);
+    rt::CheckFpFlags();
+  }
 }

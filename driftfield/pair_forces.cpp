@@ -46,11 +46,12 @@ void PairTilesPlain(FieldLanes& l, const PairShare& /*share*/) {
 
 namespace {
 
-constexpr std::array<simd::KernelForm<PairKernel>, 5> kPairForms{{
+constexpr std::array<simd::KernelForm<PairKernel>, 6> kPairForms{{
     {"AVX-512", 8, simd::InstructionSet::kAvx512, PairTilesAvx512},
     {"AVX2", 4, simd::InstructionSet::kAvx2, PairTilesAvx2},
     {"SSE2", 2, simd::InstructionSet::kSse2, PairTilesSse2},
     {"SIMD128", 2, simd::InstructionSet::kSimd128, PairTilesSimd128},
+    {"NEON", 2, simd::InstructionSet::kNeon, PairTilesNeon},
     {"plain", 1, simd::InstructionSet::kPlain, PairTilesPlain},
 }};
 

@@ -47,10 +47,11 @@ bool TakeHighShare(CrossRows& cross);
 
 using PairKernel = void(FieldLanes& lanes, const PairShare& share);
 
-PairKernel PairTilesSse2;    // 2 particles per register
+SIMD_X86_FORM PairKernel PairTilesSse2;    // 2 particles per register
 SIMD_WEB_FORM PairKernel PairTilesSimd128;  // 2 particles per register, in the browser
-PairKernel PairTilesAvx2;    // 4
-PairKernel PairTilesAvx512;  // 8
+SIMD_NEON_FORM PairKernel PairTilesNeon;  // 2 particles per register, on ARM64
+SIMD_X86_FORM PairKernel PairTilesAvx2;    // 4
+SIMD_X86_FORM PairKernel PairTilesAvx512;  // 8
 PairKernel PairTilesPlain;   // the pair loop over the lanes, whole passes only: the plain twin
 
 // The forms this CPU runs, widest first.

@@ -1,6 +1,5 @@
-// The tiled pair kernel, written once over W lanes; included only by pair_tiles_sse2.cpp,
-// pair_tiles_avx2.cpp and pair_tiles_avx512.cpp (internal linkage: each file keeps its own
-// copy built for its own instruction set).
+// The tiled pair kernel, written once over W lanes; included only by the pair_tiles_<set>.cpp
+// files (internal linkage: each file keeps its own copy built for its own instruction set).
 //
 // Blocks of W particles form tiles (I, J) with I <= J, taken with I ascending and J
 // ascending within I. In a tile, lanes run over the particles j of block J and a loop runs
@@ -12,8 +11,6 @@
 // contribute -0.0 to the additions, which leaves every value as it is.
 #pragma once
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <thread>
@@ -21,6 +18,7 @@
 
 #include "driftfield/pair_kernels.hpp"
 #include "platform/simd/lanes.hpp"
+#include "platform/simd/spin_pause.hpp"
 
 namespace driftfield {
 namespace {
@@ -118,7 +116,7 @@ template <int W>
 template <typename Ready>
 void SpinUntil(Ready ready) {
   for (int spins = 1; !ready(); ++spins) {
-    _mm_pause();
+    simd::SpinPause();
     if (spins % 1024 == 0) std::this_thread::yield();
   }
 }

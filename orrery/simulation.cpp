@@ -34,6 +34,9 @@ void SubStep() {
   }
 }
 
-void RunSubSteps() { SubSteps(rt::Narrow<std::int32_t>(STEP)); }
+void RunSubSteps() {
+  SubSteps(rt::Narrow<std::int32_t>(STEP));
+  rt::CheckFpFlags();
+}
 
 }  // namespace orrery

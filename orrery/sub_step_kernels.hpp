@@ -18,10 +18,11 @@ namespace orrery {
 
 using SubStepKernel = void(std::int32_t count);
 
-SubStepKernel SubStepsSse2;    // 2 doubles per register: the bodies in three
+SIMD_X86_FORM SubStepKernel SubStepsSse2;    // 2 doubles per register: the bodies in three
 SIMD_WEB_FORM SubStepKernel SubStepsSimd128;  // 2 doubles per register, in the browser
-SubStepKernel SubStepsAvx;     // 4: in two
-SubStepKernel SubStepsAvx512;  // 8: in one
+SIMD_NEON_FORM SubStepKernel SubStepsNeon;  // 2 doubles per register, on ARM64
+SIMD_X86_FORM SubStepKernel SubStepsAvx;     // 4: in two
+SIMD_X86_FORM SubStepKernel SubStepsAvx512;  // 8: in one
 SubStepKernel SubStepsPlain;   // SubStep, call by call: the plain twin
 
 // The forms this CPU runs, widest first.

@@ -6,11 +6,12 @@
 namespace orrery {
 namespace {
 
-constexpr std::array<simd::KernelForm<SubStepKernel>, 5> kSubStepForms{{
+constexpr std::array<simd::KernelForm<SubStepKernel>, 6> kSubStepForms{{
     {"AVX-512", 8, simd::InstructionSet::kAvx512, SubStepsAvx512},
     {"AVX", 4, simd::InstructionSet::kAvx, SubStepsAvx},
     {"SSE2", 2, simd::InstructionSet::kSse2, SubStepsSse2},
     {"SIMD128", 2, simd::InstructionSet::kSimd128, SubStepsSimd128},
+    {"NEON", 2, simd::InstructionSet::kNeon, SubStepsNeon},
     {"plain", 1, simd::InstructionSet::kPlain, SubStepsPlain},
 }};
 

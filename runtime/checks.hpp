@@ -7,7 +7,9 @@
 //                       clamps to a range first. A NaN or an infinity has no integer to
 //                       round to: converting one is an invalid operation (error 207), as
 //                       the FPU's conversion raises it, checked explicitly so that it holds
-//                       where no floating-point exception traps (WebAssembly)
+//                       where no floating-point exception traps (WebAssembly, ARM64); where
+//                       the flags exist, a raised one names the error that made it
+//                       (fp_traps.hpp)
 //   CheckIndex(i,lo,hi) i within lo..hi, else error 201; returns i - lo
 #pragma once
 
@@ -20,6 +22,7 @@
 #include "runtime/errors.hpp"
 #include "runtime/export.hpp"
 #include "runtime/fault.hpp"
+#include "runtime/fp_traps.hpp"
 
 namespace rt {
 
@@ -113,7 +116,7 @@ template <std::integral To>
 To RoundTo(double x) {
   To out{};
   if (!TryRoundTo(x, out)) [[unlikely]]
-    RunError(IsFinite(x) ? kRangeCheck : kInvalidOperation);
+    RunError(IsFinite(x) ? kRangeCheck : RaisedFpError(kInvalidOperation));
   return out;
 }
 
@@ -123,7 +126,7 @@ template <std::integral To>
 To RoundClamped(double x, double lo, double hi) {
   double r = RoundHalfEven(x);
   if (r < lo || r > hi) [[unlikely]] {
-    if (!IsFinite(r)) RunError(kInvalidOperation);
+    if (!IsFinite(r)) RunError(RaisedFpError(kInvalidOperation));
     r = r < lo ? lo : hi;
   }
   return RoundTo<To>(r);

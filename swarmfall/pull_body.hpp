@@ -1,5 +1,5 @@
-// The pull kernel, written once over W lanes; included by pull_sse2.cpp, pull_avx2.cpp and
-// pull_avx512.cpp only (internal linkage: each keeps its own copy for its instruction set).
+// The pull kernel, written once over W lanes; included by the pull_<set>.cpp files only
+// (internal linkage: each keeps its own copy for its instruction set).
 #pragma once
 
 #include "platform/simd/lanes.hpp"

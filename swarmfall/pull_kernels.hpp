@@ -22,10 +22,11 @@ struct Columns {
 
 using PullKernel = void(const Columns&);
 
-PullKernel SumPullsSse2;    // 2 bodies per register
+SIMD_X86_FORM PullKernel SumPullsSse2;    // 2 bodies per register
 SIMD_WEB_FORM PullKernel SumPullsSimd128;  // 2 bodies per register, in the browser
-PullKernel SumPullsAvx2;    // 4
-PullKernel SumPullsAvx512;  // 8
+SIMD_NEON_FORM PullKernel SumPullsNeon;  // 2 bodies per register, on ARM64
+SIMD_X86_FORM PullKernel SumPullsAvx2;    // 4
+SIMD_X86_FORM PullKernel SumPullsAvx512;  // 8
 PullKernel SumPullsPlain;   // one body at a time: the plain twin
 
 // The form the program runs, planned at the first call on `columns` (the bodies as they

@@ -10,11 +10,12 @@ namespace {
 
 static_assert(kPulledBodies % 8 == 0, "the kernels take whole registers of bodies");
 
-constexpr std::array<simd::KernelForm<PullKernel>, 5> kPullForms{{
+constexpr std::array<simd::KernelForm<PullKernel>, 6> kPullForms{{
     {"AVX-512", 8, simd::InstructionSet::kAvx512, SumPullsAvx512},
     {"AVX2", 4, simd::InstructionSet::kAvx2, SumPullsAvx2},
     {"SSE2", 2, simd::InstructionSet::kSse2, SumPullsSse2},
     {"SIMD128", 2, simd::InstructionSet::kSimd128, SumPullsSimd128},
+    {"NEON", 2, simd::InstructionSet::kNeon, SumPullsNeon},
     {"plain", 1, simd::InstructionSet::kPlain, SumPullsPlain},
 }};
 

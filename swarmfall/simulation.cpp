@@ -72,6 +72,7 @@ void SubStep() { SubStepWith(nullptr); }
 void RunSubSteps() {
   const auto steps = rt::Narrow<std::int32_t>(STEP);
   for (std::int32_t I = 1; I <= steps; ++I) SubStep();
+  rt::CheckFpFlags();
 }
 
 }  // namespace swarmfall

@@ -1,6 +1,7 @@
 // tribody: three bodies orbit one another; every step plots them and their centre of mass
 // into a Graph window, so the orbits build up as trails. After the last step it waits for
 // Enter, closes the window and ends.
+#include <algorithm>
 #include <cstdint>
 
 #include "graph/graph.hpp"
@@ -11,6 +12,8 @@
 #include "tribody/simulation.hpp"
 
 namespace {
+
+constexpr std::int32_t kCheckedBatch = 1 << 20;  // steps
 
 const rt::HelpEntry kKeys[] = {{"Enter", "after the last step: closes the window and ends"},
                                 {"Ctrl+C", "ends it at any time"}};
@@ -32,7 +35,13 @@ int main(int argc, char** argv) {
   std::int16_t GD = 0;
   std::int16_t GM = 0;
   graph::InitGraph(GD, GM, "");
-  tribody::Run(tribody::kSteps, graph::PutPixel);
+  // Where no floating-point error traps, in batches, each followed by the check of the flags;
+  // elsewhere in one run.
+  const std::int32_t batch = rt::fp_flags_checked ? kCheckedBatch : tribody::kSteps;
+  for (std::int32_t done = 0; done < tribody::kSteps; done += batch) {
+    tribody::Run(std::min(batch, tribody::kSteps - done), graph::PutPixel);
+    rt::CheckFpFlags();
+  }
   rt::ReadLine();
   graph::CloseGraph();
   return 0;

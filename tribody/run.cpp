@@ -7,12 +7,13 @@
 namespace tribody {
 namespace {
 
-constexpr std::array<simd::KernelForm<RunKernel>, 6> kRunForms{{
+constexpr std::array<simd::KernelForm<RunKernel>, 7> kRunForms{{
     {"AVX-512", 8, simd::InstructionSet::kAvx512, RunAvx512},
     {"AVX2-packed", 4, simd::InstructionSet::kAvx2, RunAvx2Packed},
     {"AVX", 4, simd::InstructionSet::kAvx, RunAvx},
     {"SSE2", 2, simd::InstructionSet::kSse2, RunSse2},
     {"SIMD128", 2, simd::InstructionSet::kSimd128, RunSimd128},
+    {"NEON", 2, simd::InstructionSet::kNeon, RunNeon},
     {"plain", 1, simd::InstructionSet::kPlain, RunPlain},
 }};
 

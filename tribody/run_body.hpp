@@ -1,6 +1,6 @@
 // The lane-wise run (run_kernels.hpp), written once over vectors of doubles; included only
-// by run_sse2.cpp, run_avx.cpp and run_avx512.cpp (internal linkage: each file keeps its own
-// copy built for its own instruction set).
+// by the run_<set>.cpp files (internal linkage: each file keeps its own copy built for its
+// own instruction set).
 #pragma once
 
 #include <cstdint>

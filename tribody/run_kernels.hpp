@@ -31,11 +31,12 @@ using PixelSink = void(std::int16_t x, std::int16_t y, std::uint16_t colour);
 // `put` may be null: the steps without any plotting.
 using RunKernel = void(std::int32_t steps, PixelSink* put);
 
-RunKernel RunSse2;        // 2 doubles per register: each 8-lane operation in four
+SIMD_X86_FORM RunKernel RunSse2;        // 2 doubles per register: each 8-lane operation in four
 SIMD_WEB_FORM RunKernel RunSimd128;  // 2 doubles per register, in the browser
-RunKernel RunAvx;         // 4: in two
-RunKernel RunAvx512;      // 8: in one
-RunKernel RunAvx2Packed;  // 4, the pairs' terms packed into whole registers (see PackedLanes)
+SIMD_NEON_FORM RunKernel RunNeon;  // 2 doubles per register, on ARM64
+SIMD_X86_FORM RunKernel RunAvx;         // 4: in two
+SIMD_X86_FORM RunKernel RunAvx512;      // 8: in one
+SIMD_X86_FORM RunKernel RunAvx2Packed;  // 4, the pairs' terms packed into whole registers (see PackedLanes)
 
 // The forms this CPU runs, widest first.
 std::span<const simd::KernelForm<RunKernel>> SupportedRunForms();

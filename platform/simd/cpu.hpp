@@ -1,6 +1,7 @@
 // The one question every fast path asks: which instruction sets does this CPU run?
 //
-// The answer is read once per process and cached (cpu_x86.cpp on x86-64; in WebAssembly,
+// The answer is read once per process and cached (cpu_x86.cpp on x86-64; on ARM64,
+// cpu_arm64.cpp, Advanced SIMD alone, which every AArch64 core has; in WebAssembly,
 // cpu_wasm.cpp, the build's 128-bit lanes alone). Each x86 set implies the ones before it in
 // InstructionSet on every x86-64 made, but CpuRuns asks for each on its own anyway.
 #pragma once
@@ -14,6 +15,7 @@ enum class InstructionSet {
   kAvx2,     // 4 doubles, 8 32-bit integers
   kAvx512,   // AVX-512 F: 8 doubles, 16 32-bit integers, mask registers
   kSimd128,  // WebAssembly's 128-bit lanes: 2 doubles, 4 32-bit integers
+  kNeon,     // AArch64's Advanced SIMD: 2 doubles, 4 32-bit integers
 };
 
 bool CpuRuns(InstructionSet set);
@@ -30,6 +32,7 @@ constexpr const char* SetName(InstructionSet set) {
     case InstructionSet::kAvx2: return "avx2";
     case InstructionSet::kAvx512: return "avx512";
     case InstructionSet::kSimd128: return "simd128";
+    case InstructionSet::kNeon: return "neon";
   }
   return "?";
 }

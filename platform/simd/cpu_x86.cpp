@@ -1,7 +1,5 @@
 #include "platform/simd/cpu.hpp"
 
-#include <sched.h>
-
 namespace simd {
 namespace {
 
@@ -28,15 +26,10 @@ bool CpuRuns(InstructionSet set) {
     case InstructionSet::kAvx: return answers.avx;
     case InstructionSet::kAvx2: return answers.avx2;
     case InstructionSet::kAvx512: return answers.avx512;
-    case InstructionSet::kSimd128: return false;
+    case InstructionSet::kSimd128:
+    case InstructionSet::kNeon: return false;
   }
   return false;
-}
-
-int UsableProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
 }  // namespace simd

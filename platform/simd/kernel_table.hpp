@@ -1,9 +1,10 @@
 // A kernel's forms, one per instruction set, its plain twin, and the choice among them.
 //
 // Each kernel lists its forms widest first in a constexpr table of KernelForm, the x86 forms,
-// then the WebAssembly one, then its plain twin (InstructionSet::kPlain). The WebAssembly
-// form's function exists only in the browser build (declared with SIMD_WEB_FORM, it is weak
-// and null elsewhere). Supported() keeps the lane forms this CPU runs and this build has, for
+// then the WebAssembly one, then the ARM64 one (NEON), then its plain twin
+// (InstructionSet::kPlain). A form's function exists only in the builds for its target:
+// declared with SIMD_X86_FORM, SIMD_WEB_FORM or SIMD_NEON_FORM, it is weak and null
+// elsewhere (the browser build compiles the x86 forms' files too, as WebAssembly). Supported() keeps the lane forms this CPU runs and this build has, for
 // tests and benchmarks to compare every one with the plain twin. Chosen() is what the kernel
 // runs: on its first call the candidates (those forms within GRAVITY_SIMD, and the plain
 // twin) are timed on the program's own work by `trial` (planner.hpp), and the widest stays
@@ -22,11 +23,22 @@
 #include "platform/simd/planner.hpp"
 #include "platform/simd/settings.hpp"
 
-// Declares a kernel's WebAssembly form: defined in the browser build, weak and null elsewhere.
+// Declares a kernel's form of one target: defined in that target's build, weak and null
+// elsewhere.
 #ifdef __wasm__
 #define SIMD_WEB_FORM
 #else
 #define SIMD_WEB_FORM [[gnu::weak]]
+#endif
+#if defined(__x86_64__) || defined(__wasm__)
+#define SIMD_X86_FORM
+#else
+#define SIMD_X86_FORM [[gnu::weak]]
+#endif
+#ifdef __aarch64__
+#define SIMD_NEON_FORM
+#else
+#define SIMD_NEON_FORM [[gnu::weak]]
 #endif
 
 namespace simd {

@@ -1,8 +1,8 @@
 // Lane helpers for kernel bodies: vectors of W doubles (or 32-bit integers) as GCC vector
 // types, with the few operations every kernel needs that plain operators do not give.
 //
-// Include this only from a file compiled for one instruction set (a kernel's _sse2, _avx2
-// or _avx512 file). Everything here has internal linkage, so each such file keeps its own
+// Include this only from a file compiled for one instruction set (a kernel's _sse2, _avx2,
+// _avx512, _simd128 or _neon file). Everything here has internal linkage, so each such file keeps its own
 // copy built for its own set and the linker can never hand a wider copy to a narrower path.
 // A width wider than the file's registers is split into halves, so a body may use any W.
 //
@@ -11,7 +11,11 @@
 // lanes by DivisorOrOne(keep, d) and drop their results with Select.
 #pragma once
 
-#include <immintrin.h>
+#if defined(__aarch64__)
+#include <arm_neon.h>
+#else
+#include <immintrin.h>  // in WebAssembly too: its SSE2 intrinsics map onto 128-bit lanes
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -81,7 +85,11 @@ template <typename V, std::size_t... k>
 template <int W>
 [[gnu::always_inline]] inline bool AllSet(Mask<W> m) {
   if constexpr (W == 2) {
+#if defined(__aarch64__)
+    return vminvq_u32(reinterpret_cast<uint32x4_t>(m)) != 0;
+#else
     return _mm_movemask_pd(reinterpret_cast<__m128d>(m)) == 0x3;
+#endif
 #ifdef __AVX__
   } else if constexpr (W == 4) {
     return _mm256_movemask_pd(reinterpret_cast<__m256d>(m)) == 0xF;
@@ -107,7 +115,11 @@ template <int W, std::size_t... k>
 template <int W>
 [[gnu::always_inline]] inline Doubles<W> Sqrt(Doubles<W> v) {
   if constexpr (W == 2) {
+#if defined(__aarch64__)
+    return vsqrtq_f64(v);
+#else
     return _mm_sqrt_pd(v);
+#endif
 #ifdef __AVX__
   } else if constexpr (W == 4) {
     return _mm256_sqrt_pd(v);

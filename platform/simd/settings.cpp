@@ -14,6 +14,9 @@ constexpr std::array kBuildSets{
 #if defined(__x86_64__)
     InstructionSet::kSse2, InstructionSet::kAvx, InstructionSet::kAvx2, InstructionSet::kAvx512,
 #endif
+#if defined(__aarch64__)
+    InstructionSet::kNeon,
+#endif
 #if defined(__wasm__)
     InstructionSet::kSimd128,
 #endif

@@ -2,7 +2,8 @@
 //
 //   GRAVITY_SIMD=auto|plain|sse2|avx|avx2|avx512   every kernel runs its widest form within
 //                                                  the named set (plain: the plain twin);
-//                                                  auto, or unset, lets the planner choose
+//                                                  auto, or unset, lets the planner choose;
+//                                                  on ARM64: auto|plain|neon
 //   GRAVITY_THREADS=1|2                            the thread count of kernels that can share
 //                                                  their work; unset lets the planner choose
 //

@@ -1,5 +1,6 @@
 #include "runtime/fault.hpp"
 #include "runtime/exit_hooks.hpp"
+#include "runtime/linux/signal_context.hpp"
 
 #include <backward.hpp>
 #include <unwind.h>
@@ -221,8 +222,7 @@ std::atomic<AccessViolationCheck> access_violation_check{nullptr};
 void OnAccessViolation(int, siginfo_t*, void* context) {
   if (const AccessViolationCheck check = access_violation_check.load()) check();
   const auto* uc = static_cast<const ucontext_t*>(context);
-  ReportFaultFromSignal(kAccessViolation,
-                        reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]), context);
+  ReportFaultFromSignal(kAccessViolation, CodeAddress(*uc), context);
 }
 
 }  // namespace
@@ -238,14 +238,9 @@ void ReportFaultFromSignal(int code, const void* address, void* signal_context) 
   StartReport(code, address);
   void* const stack = ReportStack();
   if (stack == nullptr) FinishReport();  // no stack of its own: finish in the handler
-  // Return from the handler into FinishReportOnOwnStack, as if called with an empty stack of its own
-  // (the stack pointer 8 below a 16-byte boundary, a null return address).
-  auto top = (reinterpret_cast<std::uintptr_t>(stack) + kStackBytes) & ~std::uintptr_t{15};
-  top -= sizeof(void*);
-  *reinterpret_cast<void**>(top) = nullptr;
-  auto* uc = static_cast<ucontext_t*>(signal_context);
-  uc->uc_mcontext.gregs[REG_RSP] = static_cast<greg_t>(top);
-  uc->uc_mcontext.gregs[REG_RIP] = reinterpret_cast<greg_t>(&FinishReportOnOwnStack);
+  // Return from the handler into FinishReportOnOwnStack, as if called on a stack of its own.
+  ResumeIn(*static_cast<ucontext_t*>(signal_context), &FinishReportOnOwnStack,
+           static_cast<char*>(stack) + kStackBytes);
 #ifdef GRAVITY_ASAN
   __sanitizer_start_switch_fiber(nullptr, stack, kStackBytes);  // the faulting stack is left for good
 #endif

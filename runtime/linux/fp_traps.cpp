@@ -6,8 +6,12 @@
 
 #include "runtime/errors.hpp"
 #include "runtime/fault.hpp"
+#include "runtime/linux/signal_context.hpp"
 
 namespace rt {
+
+bool fp_flags_checked = false;
+
 namespace {
 
 int ErrorForSignalCode(int si_code) {
@@ -25,8 +29,7 @@ int ErrorForSignalCode(int si_code) {
 }
 
 void OnFloatingPointTrap(int, siginfo_t* info, void* context) {
-  auto* uc = static_cast<ucontext_t*>(context);
-  const void* address = reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]);
+  const void* address = CodeAddress(*static_cast<const ucontext_t*>(context));
   ReportFaultFromSignal(ErrorForSignalCode(info->si_code), address, context);
 }
 
@@ -41,7 +44,13 @@ void EnableFpTraps() {
   sigaction(SIGFPE, &action, nullptr);
 
   feclearexcept(FE_ALL_EXCEPT);
-  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  fp_flags_checked = feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == -1;
+}
+
+// The address, as RunError's, is inside the call that made the check.
+__attribute__((noinline)) void ReportRaisedFpFlags() {
+  const int code = RaisedFpError(0);
+  if (code != 0) ReportFault(code, static_cast<const char*>(__builtin_return_address(0)) - 1);
 }
 
 void MaskFpTrapsForThisThread() {

@@ -5,7 +5,11 @@
 
 namespace rt {
 
+bool fp_flags_checked = false;  // no flags to check either
+
 void EnableFpTraps() {}
+
+void ReportRaisedFpFlags() {}
 
 void MaskFpTrapsForThisThread() {}
 

@@ -1,4 +1,6 @@
+#include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "runtime/checked_array.hpp"
 #include "runtime/checks.hpp"
+#include "runtime/fp_traps.hpp"
 #include "runtime/quote.hpp"
 
 namespace {
@@ -74,6 +77,38 @@ TEST(RoundingDeathTest, NonFiniteIsInvalidAndOutOfRangeIsARangeError) {
         },
         testing::ExitedWithCode(c.code), "^Runtime error " + std::to_string(c.code) + " at")
         << c.value << (c.clamped ? " clamped" : "");
+  }
+}
+
+// As on a CPU without floating-point traps (most AArch64 cores): the flags are raised and
+// found by the check, which reports the first of 200, 205, 207; a NaN found where a value is
+// rounded reports the flag that made it.
+TEST(RaisedFlagsDeathTest, TheCheckReportsTheFirstOfDivisionOverflowInvalid) {
+  const struct {
+    int flags;
+    bool round_nan;  // the check a NaN meets when it is drawn, instead of CheckFpFlags
+    int code;
+  } cases[] = {{0, false, 0},
+               {FE_INVALID, false, 207},
+               {FE_OVERFLOW | FE_INVALID, false, 205},
+               {FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID, false, 200},
+               {FE_INEXACT | FE_UNDERFLOW, false, 0},
+               {0, true, 207},
+               {FE_DIVBYZERO | FE_INVALID, true, 200}};
+  for (const auto& c : cases) {
+    const std::string report =
+        c.code == 0 ? std::string() : "^Runtime error " + std::to_string(c.code) + " at";
+    EXPECT_EXIT(
+        {
+          rt::MaskFpTrapsForThisThread();
+          rt::fp_flags_checked = true;
+          std::feraiseexcept(c.flags);
+          if (c.round_nan) rt::RoundTo<std::int16_t>(std::numeric_limits<double>::quiet_NaN());
+          rt::CheckFpFlags();
+          std::exit(0);
+        },
+        testing::ExitedWithCode(c.code), report)
+        << c.flags << (c.round_nan ? " NaN" : "");
   }
 }
 

@@ -29,6 +29,7 @@ TEST(SimdSetting, TheSetNamesAndAutoAreTakenAndNothingElse) {
       {"avx2 ", false, std::nullopt},
       {"avx-512", false, std::nullopt},
       {"simd128", false, std::nullopt},  // not a set of this build
+      {"neon", false, std::nullopt},     // nor, on x86-64, is this
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -60,6 +61,11 @@ TEST(Within, AForcedSetAllowsThePlainFormNarrowerX86SetsAndItselfOnly) {
   EXPECT_FALSE(simd::Within(kSimd128, kAvx512));
   EXPECT_FALSE(simd::Within(kSse2, kSimd128));
   EXPECT_TRUE(simd::Within(kSimd128, kSimd128));
+  EXPECT_FALSE(simd::Within(kNeon, kAvx512));
+  EXPECT_FALSE(simd::Within(kSse2, kNeon));
+  EXPECT_FALSE(simd::Within(kSimd128, kNeon));
+  EXPECT_TRUE(simd::Within(kPlain, kNeon));
+  EXPECT_TRUE(simd::Within(kNeon, kNeon));
 }
 
 }  // namespace

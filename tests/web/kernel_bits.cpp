@@ -1,5 +1,5 @@
-// kernel_bits: runs every form of the programs' SIMD kernels that this machine runs, and their
-// plain twins, on fixed inputs, and prints one line per form: program, form, and a hash of
+// kernel_bits: runs every form of the programs' SIMD kernels (and the display library's
+// key-colour copy) that this machine runs, and their plain twins, on fixed inputs, and prints one line per form: program, form, and a hash of
 // the final state and of the pixels handed over (swarmfall's kernel hands over none). Built
 // natively and for the browser from this one source, so a test can hold the two builds'
 // lines side by side.
@@ -13,6 +13,7 @@
 #include "driftfield/step.hpp"
 #include "orrery/simulation.hpp"
 #include "orrery/sub_step_kernels.hpp"
+#include "platform/win32/gdi/key_copy.hpp"
 #include "program_support/random/random.hpp"
 #include "runtime/program.hpp"
 #include "swarmfall/simulation.hpp"
@@ -115,6 +116,30 @@ void OrreryForm(const std::string& name, orrery::SubStepKernel* sub_steps) {
   Report("orrery", name, state, Hash());
 }
 
+// The key-colour copy: rows of every length up to a few registers (each tail length), from
+// pseudo-random pixels with key pixels and set top bytes among them, onto rows of their own.
+void KeyCopyForm(const std::string& name, win32::KeyCopyRow* copy) {
+  constexpr std::uint32_t kKey = 0x000100;
+  std::uint32_t state = 11;
+  auto next_pixel = [&state] {
+    state = state * 1664525u + 1013904223u;
+    std::uint32_t pixel = (state >> 8) & 0xFFFFFFu;
+    if ((state >> 28) < 3) pixel = kKey;
+    if ((state >> 28) == 3) pixel |= 0x5A000000u;
+    return pixel;
+  };
+  Hash pixels;
+  for (int n = 0; n <= 80; ++n) {
+    std::vector<std::uint32_t> source(static_cast<std::size_t>(n));
+    std::vector<std::uint32_t> destination(static_cast<std::size_t>(n));
+    for (auto& pixel : source) pixel = next_pixel();
+    for (auto& pixel : destination) pixel = next_pixel();
+    copy(source.data(), destination.data(), n, kKey);
+    pixels.Add(destination.data(), destination.size() * sizeof(std::uint32_t));
+  }
+  Report("key_copy", name, Hash(), pixels);
+}
+
 }  // namespace
 
 int main() {
@@ -137,5 +162,8 @@ int main() {
 
   OrreryForm("plain", orrery::SubStepsPlain);
   for (const auto& form : orrery::SupportedSubStepForms()) OrreryForm(form.name, form.function);
+
+  KeyCopyForm("plain", win32::KeyCopyRowPlain);
+  for (const auto& form : win32::SupportedKeyCopyForms()) KeyCopyForm(form.name, form.function);
   return 0;
 }

@@ -1,9 +1,13 @@
 // run_error: a display program that opens its window, shows one frame, then makes the
 // run-time error that GRAVITY_SEED names (the one setting a page hands a program):
-//   201 a range check   203 memory exhausted   207 an invalid operation (NaN)
-//   215 an integer overflow
-// Built for Linux and the browser, so a test can hold the two reports side by side. Any
-// other seed ends it with exit code 3.
+//   200 a floating-point division by zero   201 a range check   203 memory exhausted
+//   205 a floating-point overflow   207 an invalid operation (0/0, then compared)
+//   215 an integer overflow   216 a write through a null pointer
+// The floating-point errors trap where the CPU can; elsewhere the sticky flags are checked
+// as the simulations check them (rt::CheckFpFlags), and in the browser, which has neither,
+// 200 and 205 are not found (exit code 3) and 216 is not caught. Built for Linux, ARM64 and
+// the browser, so a test can hold the reports side by side. Any other seed ends it with exit
+// code 3.
 #include <cstdint>
 #include <limits>
 
@@ -18,21 +22,35 @@ int main() {
   const std::uint64_t error = rnd::ProgramSeed();
   CreateWin(160, 120, NAVY);
   FreshWin();
+  volatile double zero = 0.0;
+  volatile double result = 0.0;
   switch (error) {
+    case 200:
+      result = 1.0 / zero;
+      rt::CheckFpFlags();
+      break;
+    case 205:
+      result = std::numeric_limits<double>::max() * (2.0 + zero);
+      rt::CheckFpFlags();
+      break;
+    case 216: {
+      volatile int* volatile nowhere = nullptr;
+      *nowhere = 1;
+      break;
+    }
     case 201:
       CreateBMP(2147483648u, 1, BLACK);
       break;
     case 203:
       CreateBMP(100000, 100000, BLACK);
       break;
-    case 207: {
-      volatile double larger = Max(std::numeric_limits<double>::quiet_NaN(), 1.0);
-      (void)larger;
+    case 207:
+      result = Max(zero / zero, 1.0);
       break;
-    }
     case 215:
       Bar(CreateBMP(4, 4, BLACK), 2147483647, 0, 1, 1, WHITE);
       break;
   }
+  (void)result;
   return 3;
 }

@@ -7,11 +7,12 @@
 namespace win32 {
 namespace {
 
-constexpr std::array<simd::KernelForm<KeyCopyRow>, 5> kKeyCopyForms{{
+constexpr std::array<simd::KernelForm<KeyCopyRow>, 6> kKeyCopyForms{{
     {"AVX-512", 16, simd::InstructionSet::kAvx512, KeyCopyRowAvx512},
     {"AVX2", 8, simd::InstructionSet::kAvx2, KeyCopyRowAvx2},
     {"SSE2", 4, simd::InstructionSet::kSse2, KeyCopyRowSse2},
     {"SIMD128", 4, simd::InstructionSet::kSimd128, KeyCopyRowSimd128},
+    {"NEON", 4, simd::InstructionSet::kNeon, KeyCopyRowNeon},
     {"plain", 1, simd::InstructionSet::kPlain, KeyCopyRowPlain},
 }};
 

@@ -19,10 +19,11 @@ namespace win32 {
 using KeyCopyRow = void(const std::uint32_t* source, std::uint32_t* destination, std::int64_t n,
                         std::uint32_t key);
 
-KeyCopyRow KeyCopyRowSse2;    // 4 pixels per register
+SIMD_X86_FORM KeyCopyRow KeyCopyRowSse2;    // 4 pixels per register
 SIMD_WEB_FORM KeyCopyRow KeyCopyRowSimd128;  // 4 pixels per register, in the browser
-KeyCopyRow KeyCopyRowAvx2;    // 8
-KeyCopyRow KeyCopyRowAvx512;  // 16
+SIMD_NEON_FORM KeyCopyRow KeyCopyRowNeon;  // 4 pixels per register, on ARM64
+SIMD_X86_FORM KeyCopyRow KeyCopyRowAvx2;    // 8
+SIMD_X86_FORM KeyCopyRow KeyCopyRowAvx512;  // 16
 KeyCopyRow KeyCopyRowPlain;   // one by one
 
 // The forms this CPU runs, widest first.

@@ -1,6 +1,6 @@
-// The key-colour copy, written once over W pixels per register; included only by
-// key_copy_sse2.cpp, key_copy_avx2.cpp and key_copy_avx512.cpp (internal linkage: each file
-// keeps its own copy built for its own instruction set).
+// The key-colour copy, written once over W pixels per register; included only by the
+// key_copy_<set>.cpp files (internal linkage: each file keeps its own copy built for its own
+// instruction set).
 #pragma once
 
 #include <cstring>

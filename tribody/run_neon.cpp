@@ -1,0 +1,3 @@
+#include "tribody/run_body.hpp"
+
+void tribody::RunNeon(std::int32_t steps, PixelSink* put) { RunInLanes<FourLanes>(steps, put); }
