@@ -5,7 +5,7 @@
 # scripts/test-sanitizers; `make test-plain` runs the plain suite alone (the browser tests
 # included, against the browser build that it makes first).
 # `make web` builds the programs for the browser into $(WEB_BUILD)/bin, a whole site that
-# `make serve` serves on http://127.0.0.1:8765/.
+# `make serve` serves on http://127.0.0.1:8765/ and `make web-dist` packs into one archive.
 # `make arm64` cross-builds the programs and the tests that run under emulation for ARM64
 # into $(ARM64_BUILD); `make test` does it and runs them under qemu-user. On an ARM64 machine
 # there is no cross step: `make run` and `make test` build natively.
@@ -27,7 +27,7 @@ endif
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
               xargs sed -n 's/^ *gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
-.PHONY: run build web arm64 serve test test-plain bench bench-web package clean
+.PHONY: run build web web-dist arm64 serve test test-plain bench bench-web package clean
 
 # Builds only the program and what it links. A build directory made here leaves the tests
 # and benchmarks out until `make test` or `make bench` turns them on.
@@ -47,13 +47,19 @@ build:
 	  -DGRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) $(ARM64_TESTS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The browser build: FreeType for WebAssembly first (once), then every program.
+# The browser build: FreeType for WebAssembly first (once), then every program, then the
+# index's stills of them (scripts/make-stills.mjs, in headless Chromium).
 web:
 	@scripts/install-deps web
 	@$(WEB_ENV) scripts/build-freetype-web $(WEB_BUILD)/freetype
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 	  -DGRAVITY_FREETYPE_PREFIX=$(CURDIR)/$(WEB_BUILD)/freetype >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@node scripts/make-stills.mjs $(WEB_BUILD)/bin
+
+# $(WEB_BUILD)/gravity-web-<version>.zip: the site, ready to upload (README: "The pages online").
+web-dist: web
+	@cmake --build $(WEB_BUILD) --target web-dist
 
 # The ARM64 build: Debian's arm64 packages into its sysroot (once), then the programs and what
 # the emulated tests run (kernel_bits, run_error).

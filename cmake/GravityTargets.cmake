@@ -142,12 +142,15 @@ endfunction()
 # the page's main thread draws its window (platform/web_page); a few workers are started
 # ahead for the threads it makes; its memory is fixed, so the page's view of it never moves;
 # it ends with its exit code, which the page shows; function names and the code offsets of
-# return addresses stay for fault reports.
+# return addresses stay for fault reports. An allocation that finds no memory fails (to be
+# reported as run-time error 203) instead of aborting. The script defines a factory,
+# gravityProgram(settings), that the page calls for each run, so a run can follow another
+# without reloading the page.
 function(gravity_web_program target)
   target_link_options(${target} PRIVATE
     -sPROXY_TO_PTHREAD -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=3 -sINITIAL_MEMORY=256MB
     -sDEFAULT_PTHREAD_STACK_SIZE=4MB -sENVIRONMENT=web,worker --profiling-funcs
-    -sUSE_OFFSET_CONVERTER)
+    -sUSE_OFFSET_CONVERTER -sABORTING_MALLOC=0 -sMODULARIZE=1 -sEXPORT_NAME=gravityProgram)
 endfunction()
 
 # A kernel's form files, added to `target`. On x86-64 each x86 file is compiled for its

@@ -6,8 +6,12 @@
 //
 // AnnounceState(s) tells whoever watches the program what it is doing ("waiting" for its
 // line, "paused" for good): the page in the browser, nobody on Linux.
+//
+// AnnounceProgress(done, total) tells the same watcher how far a long run has come (a
+// progress bar in the browser): cheap, for a loop to call once per batch of its work.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/export.hpp"
@@ -16,5 +20,6 @@ namespace rt {
 
 GRAVITY_RUNTIME_API std::string ReadLine();
 GRAVITY_RUNTIME_API void AnnounceState(const char* state);
+GRAVITY_RUNTIME_API void AnnounceProgress(std::int32_t done, std::int32_t total);
 
 }  // namespace rt

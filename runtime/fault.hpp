@@ -58,6 +58,14 @@ GRAVITY_RUNTIME_API void PrepareFaultReports();
 using AccessViolationCheck = void (*)();
 GRAVITY_RUNTIME_API void SetAccessViolationCheck(AccessViolationCheck check);
 
+// Ends the process its own way for a layer that knows why it must end (a display server that
+// went away): `message` on stderr, then exit code `code`, unless a fault report or another
+// such end is under way. Then the caller waits for that end on another thread, or, on the
+// reporting thread itself (an exit hook of the report), the process ends at once with the
+// report's code. A fault report started after it waits likewise: one message ends the
+// process. Async-signal-safe.
+[[noreturn]] GRAVITY_RUNTIME_API void EndProcess(int code, const char* message);
+
 // Turns SIGSEGV and SIGBUS into run-time error 216 (a report instead of a bare signal
 // death), on an alternate stack for the calling thread so that a stack overflow is
 // reported too.

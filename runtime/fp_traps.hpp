@@ -34,14 +34,9 @@ GRAVITY_RUNTIME_API void MaskFpTrapsForThisThread();
 // True once EnableFpTraps found that the CPU cannot trap: CheckFpFlags is then needed.
 extern GRAVITY_RUNTIME_API bool fp_flags_checked;
 
-// The run-time error of the raised flags in the order above, or `otherwise` when none is.
-inline int RaisedFpError(int otherwise) {
-  const int raised = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
-  if (raised & FE_DIVBYZERO) return kDivisionByZero;
-  if (raised & FE_OVERFLOW) return kFloatOverflow;
-  if (raised & FE_INVALID) return kInvalidOperation;
-  return otherwise;
-}
+// The run-time error of the raised flags in the order above, or `otherwise` when none is
+// (always `otherwise` where there are no flags, as in WebAssembly).
+GRAVITY_RUNTIME_API int RaisedFpError(int otherwise);
 
 // Reports the error of a raised flag, with the caller's address; nothing when none is.
 GRAVITY_RUNTIME_API void ReportRaisedFpFlags();

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 
+#include "runtime/console.hpp"
 #include "tribody/run_kernels.hpp"
 #include "tribody/screen.hpp"
 #include "tribody/simulation.hpp"
@@ -47,6 +49,20 @@ void RunPlain(std::int32_t steps, PixelSink* put) {
   }
 }
 
-void Run(std::int32_t steps, PixelSink* put) { RunChoice(put).form->function(steps, put); }
+// In batches, each ending with the steps done told to whoever watches (the page's progress
+// bar in the browser). A batch starts from the bodies as the last one left them, so the
+// steps and the pixels are those of one call; a batch's first step is plotted even when its
+// pixels are those already plotted, which changes no pixel.
+void Run(std::int32_t steps, PixelSink* put) {
+  constexpr std::int32_t kBatch = 1 << 20;
+  RunKernel* const run = RunChoice(put).form->function;
+  rt::AnnounceProgress(0, steps);
+  for (std::int32_t done = 0; done < steps;) {
+    const std::int32_t batch = std::min(kBatch, steps - done);
+    run(batch, put);
+    done += batch;
+    rt::AnnounceProgress(done, steps);
+  }
+}
 
 }  // namespace tribody

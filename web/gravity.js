@@ -1,64 +1,138 @@
 // Runs one program in its page: checks that the browser can run it, hands it the canvas and
-// its environment (?seed=N, ?freeze=N), and keeps the status line and window.gravity up to
-// date from what the program reports. ?screen=WxH (for tests) sets the screen that a
-// program's window is sized against.
+// its environment (?seed=N, ?freeze=N), keeps the status line, the progress bar and
+// window.gravity up to date from what the program reports, fits the canvas to the window,
+// offers the program's keys as buttons, and runs it again on request without reloading.
+// ?screen=WxH (for tests) sets the screen that a program's window is sized against.
 'use strict';
 
 (function () {
   const program = document.body.dataset.program;
   const seeded = document.body.dataset.seeded === 'yes';
   const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
   const statusLine = document.getElementById('status');
   const message = document.getElementById('message');
+  const progress = document.getElementById('progress');
+  const progressLine = document.getElementById('progress-line');
+  const progressText = document.getElementById('progress-text');
+  const keysHelp = document.getElementById('keys-help');
+  const keyButtons = document.getElementById('keys');
+  const again = document.getElementById('again');
   const query = new URLSearchParams(location.search);
 
-  // What automation reads: state is loading | running | waiting | paused | ended.
+  // The address's settings and the environment variables the program reads them from.
+  const settingVariables = { seed: 'GRAVITY_SEED', freeze: 'GRAVITY_FREEZE_AFTER' };
+  // The keys the page offers as buttons, as the keyboard would send them.
+  const keyEvents = {
+    Escape: { label: 'Esc', keyCode: 27 },
+    Enter: { label: 'Enter', keyCode: 13 },
+  };
+  const kHeldAtLeastMs = 100;  // a tap holds its key as long as a quick press would
+  const kLargestScreen = 32767;  // the largest coordinate a window's pixels can have
+
+  // What automation reads: state is loading | running | waiting | paused | ended; runs
+  // counts the runs started in this page.
   const gravity = (window.gravity = { state: 'loading', exitCode: null, error: null });
+  let runs = 0;
+
+  // Frames shown on the canvas, and (for the benchmarks) the program's own count of the
+  // frames it presented, which it hands over with each one shown.
+  let frames;
+  let stderrLines;
+  let programFrames;  // {at, rate}: the program's presents a second ago and its rate
+  let module = null;  // the running program's module (its page side: module.gravityPage)
+  let programScript = null;  // the program's script, fetched once for every run
 
   // Without a seed in the address a seeded program gets one picked here, so the status line
   // can say which run this is (the same address with ?seed=N repeats it).
-  const seed = query.has('seed') ? query.get('seed') : seeded ? String(randomSeed()) : null;
-  const env = {};
-  if (seed !== null) env.GRAVITY_SEED = seed;
-  if (query.has('freeze')) env.GRAVITY_FREEZE_AFTER = query.get('freeze');
-
-  const screen = screenSize();
-  // Frames shown on the canvas, and (for the benchmarks) the program's own count of the
-  // frames it presented, which it hands over with each one shown.
-  const frames = (window.gravityFrames = { total: 0, inLastSecond: 0, rate: 0, computed: null });
-  const stderrLines = [];
-
-  // ?screen=WxH, else the canvas's size in the page, so that a picture is the same in every
-  // browser window.
-  function screenSize() {
-    const asked = /^(\d+)x(\d+)$/.exec(query.get('screen') ?? '');
-    return asked ? { width: Number(asked[1]), height: Number(asked[2]) }
-      : { width: canvas.width, height: canvas.height };
-  }
+  let seed = query.has('seed') ? query.get('seed') : seeded ? String(randomSeed()) : null;
 
   function randomSeed() {
     return crypto.getRandomValues(new Uint32Array(1))[0];
   }
 
+  function environment() {
+    const env = {};
+    if (seed !== null) env.GRAVITY_SEED = seed;
+    if (query.has('freeze')) env.GRAVITY_FREEZE_AFTER = query.get('freeze');
+    return env;
+  }
+
+  // A program's message about a setting, in the terms of the address that set it.
+  function inPageTerms(line) {
+    for (const [name, variable] of Object.entries(settingVariables)) {
+      line = line.split(variable + '=').join('?' + name + '=').split(variable).join('?' + name + '=');
+    }
+    return line;
+  }
+
+  // A value as the programs quote one (rt::Quote): its UTF-8 bytes, printable ASCII as it
+  // is but \" and \\, any other byte as \xhh; at most 40 bytes, then "..." and the length.
+  function quoted(value) {
+    const bytes = new TextEncoder().encode(value);
+    let text = '"';
+    for (const byte of bytes.subarray(0, 40)) {
+      const c = String.fromCharCode(byte);
+      if (c === '"' || c === '\\') text += '\\' + c;
+      else if (byte >= 0x20 && byte < 0x7f) text += c;
+      else text += '\\x' + byte.toString(16).padStart(2, '0');
+    }
+    text += '"';
+    return bytes.length > 40 ? `${text}... (${bytes.length} bytes)` : text;
+  }
+
+  // ?screen=WxH, else the canvas's size in the page, so that a picture is the same in every
+  // browser window; null with `screenError` set when the value is no size a window can have.
+  let screenError = null;
+  function screenSize() {
+    if (!query.has('screen')) return { width: canvas.width, height: canvas.height };
+    const value = query.get('screen');
+    const asked = /^(\d{1,5})x(\d{1,5})$/.exec(value);
+    const width = asked ? Number(asked[1]) : 0, height = asked ? Number(asked[2]) : 0;
+    if (width < 1 || height < 1 || width > kLargestScreen || height > kLargestScreen) {
+      screenError = `Error: ?screen=${quoted(value)} is not a screen size WIDTHxHEIGHT ` +
+        `(each 1 to ${kLargestScreen} pixels)`;
+      return null;
+    }
+    return { width, height };
+  }
+  const screen = screenSize();
+
   function showStatus() {
     const parts = [program, gravity.state];
     if (gravity.exitCode !== null) parts.push('exit code ' + gravity.exitCode);
-    else if (frames.total > 0) {
-      if (gravity.state === 'running') parts.push(frames.rate + ' fps');
-      parts.push(frames.total + ' frames');
+    else if (gravity.state === 'running' && frames.total > 0) {
+      parts.push(frames.rate + ' fps shown');
+      if (programFrames.rate !== null) parts.push(programFrames.rate + ' fps drawn');
     }
     if (seed !== null) parts.push('seed ' + seed);
     statusLine.textContent = parts.join(' · ');
   }
 
+  // steps done of the total, when the program reports them (tribody).
+  function showProgress() {
+    const counters = module?.gravityPage?.counters();
+    if (!counters || counters.total <= 0) return;
+    if (progressLine.hidden) {
+      progressLine.hidden = false;
+      fit();
+    }
+    progress.max = counters.total;
+    progress.value = counters.done;
+    const number = (n) => n.toLocaleString('en-US');
+    progressText.textContent = `${number(counters.done)} of ${number(counters.total)} steps`;
+  }
+
   function setState(state) {
     gravity.state = state;
     showStatus();
+    fit();  // the lines under the canvas may have changed
   }
 
   function fail(text) {
     if (gravity.error === null) gravity.error = text;
     message.textContent = text;
+    fit();
   }
 
   // What is missing for a threaded WebAssembly program with 128-bit lanes, or null.
@@ -81,60 +155,206 @@
     return null;
   }
 
-  function end(code, error) {
-    if (gravity.state === 'ended') return;
+  // The end of run `run`: the status names the exit code, the keys that ended it are no
+  // longer offered, and the program can be run again.
+  function end(run, code, error) {
+    if (run !== runs || gravity.state === 'ended') return;
     gravity.exitCode = code;
     if (code !== 0) fail(error || stderrLines[0] || program + ' ended with exit code ' + code);
+    module?.gravityPage?.detach();
+    showProgress();
+    keysHelp.hidden = true;
+    keyButtons.hidden = true;
     setState('ended');
   }
 
   setInterval(() => {
+    if (!frames) return;
     frames.rate = frames.inLastSecond;
     frames.inLastSecond = 0;
+    const presents = module?.gravityPage?.counters().presents ?? 0;
+    if (presents > 0) programFrames.rate = presents - programFrames.at;
+    programFrames.at = presents;
     if (gravity.state !== 'ended') showStatus();
   }, 1000);
+  setInterval(() => {
+    if (gravity.state !== 'ended') showProgress();
+  }, 250);
+
+  // The canvas as large as the stage allows, its aspect kept: shrunk to fit (smoothly), or,
+  // with room for a page pixel per pixel, enlarged by a whole number of the screen's own
+  // pixels per pixel, so that pixels stay crisp squares.
+  function fit() {
+    const width = canvas.width, height = canvas.height;
+    const room = Math.min(stage.clientWidth / width, heightLeft() / height);
+    const ratio = window.devicePixelRatio || 1;
+    const scale = room >= 1 ? Math.floor(room * ratio) / ratio : room;
+    canvas.style.width = width * scale + 'px';
+    canvas.style.height = height * scale + 'px';
+    canvas.classList.toggle('shrunk', room < 1);
+  }
+  // The window's height less what the rest of the page takes, but at least half of it.
+  function heightLeft() {
+    const body = getComputedStyle(document.body);
+    let used = parseFloat(body.paddingTop) + parseFloat(body.paddingBottom);
+    for (const element of document.body.children) {
+      const style = getComputedStyle(element);
+      if (element === stage || style.display === 'none') continue;
+      used += element.getBoundingClientRect().height + parseFloat(style.marginTop) +
+        parseFloat(style.marginBottom);
+    }
+    return Math.max(innerHeight - used, innerHeight / 2);
+  }
+  addEventListener('resize', fit);
+  fit();
+
+  // A key button holds its key while pressed (at least as long as a quick tap), like a key.
+  function offerKeys() {
+    for (const name of (keyButtons.dataset.keys || '').split(' ').filter(Boolean)) {
+      const key = keyEvents[name];
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.id = 'key-' + name;
+      button.textContent = key.label;
+      button.title = 'Press ' + name;
+      let pressedAt = null;
+      const send = (down) => module?.gravityPage?.key(down, key.keyCode, name, 0, false, 0);
+      const press = () => {
+        if (pressedAt !== null) return;
+        pressedAt = performance.now();
+        send(true);
+      };
+      const release = () => {
+        if (pressedAt === null) return;
+        const held = performance.now() - pressedAt;
+        pressedAt = null;
+        setTimeout(() => send(false), Math.max(0, kHeldAtLeastMs - held));
+      };
+      button.addEventListener('pointerdown', (e) => {
+        e.preventDefault();  // the canvas keeps the focus
+        press();
+      });
+      for (const type of ['pointerup', 'pointerleave', 'pointercancel']) {
+        button.addEventListener(type, release);
+      }
+      button.addEventListener('click', (e) => {
+        if (e.detail === 0) {  // from the keyboard: a press and its release
+          press();
+          release();
+        }
+      });
+      keyButtons.appendChild(button);
+    }
+  }
+
+  // A run of the program on the canvas; one that is still going is stopped first.
+  function start() {
+    module?.gravityPage?.stop();
+    const run = ++runs;
+    gravity.runs = runs;
+    Object.assign(gravity, { state: 'loading', exitCode: null, error: null });
+    frames = window.gravityFrames = { total: 0, inLastSecond: 0, rate: 0, computed: null };
+    programFrames = { at: 0, rate: null };
+    stderrLines = [];
+    message.textContent = '';
+    progressLine.hidden = true;
+    progressText.textContent = '';
+    keysHelp.hidden = false;
+    keyButtons.hidden = false;
+    const settings = {
+      canvas: canvas,
+      mainScriptUrlOrBlob: programScript,
+      gravityScreen: screen,  // what a window that fills the screen (tribody's) fills
+      gravityEnv: environment(),
+      gravityState: (state) => {
+        if (run === runs && gravity.state !== 'ended') setState(state);
+      },
+      gravityFrame(computed) {
+        if (run !== runs) return;
+        if (frames.total === 0) performance.mark('gravity-first-frame');
+        frames.total++;
+        frames.inLastSecond++;
+        if (typeof computed === 'number') frames.computed = computed;
+      },
+      gravityCanvasSized: fit,
+      print(text) {
+        console.log(text);
+      },
+      printErr(text) {
+        console.error(text);
+        if (run === runs) stderrLines.push(inPageTerms(text));
+      },
+      onExit(code) {
+        end(run, code);
+      },
+      onAbort(what) {
+        end(run, 1, stderrLines[0] || 'aborted: ' + what);
+      },
+    };
+    module = settings;
+    showStatus();
+    canvas.focus();
+    window.gravityProgram(settings);
+  }
+
+  function offerRunAgain() {
+    document.getElementById('run-again').addEventListener('click', () => start());
+    const fresh = document.getElementById('run-new-seed');
+    if (!seeded) {
+      fresh.remove();
+      return;
+    }
+    fresh.addEventListener('click', () => {
+      seed = String(randomSeed());
+      query.set('seed', seed);
+      history.replaceState(null, '', '?' + query.toString());
+      start();
+    });
+  }
+
+  canvas.addEventListener('click', () => canvas.focus());
+  frames = { total: 0, inLastSecond: 0, rate: 0, computed: null };
+  offerKeys();
+  showStatus();
 
   const missing = missingSupport();
-  if (missing !== null) {
-    // The program never starts: ended, with no exit code of its own, and no empty canvas.
+  if (missing !== null || screen === null) {
+    // The program never starts: no empty canvas. A browser that lacks something ends with
+    // no exit code of the program's; a setting that is refused, as the program refuses one.
     canvas.hidden = true;
-    fail('This browser cannot run ' + program + ' here: it lacks ' + missing + '.');
+    keyButtons.hidden = true;
+    if (missing !== null) {
+      fail('This browser cannot run ' + program + ' here: it lacks ' + missing + '.');
+    } else {
+      console.error(screenError);
+      fail(screenError);
+      gravity.exitCode = 2;
+    }
+    keysHelp.hidden = true;
     setState('ended');
     return;
   }
 
-  window.Module = {
-    canvas: canvas,
-    gravityScreen: screen,  // what a window that fills the screen (tribody's) fills
-    gravityEnv: env,
-    gravityState: setState,
-    gravityFrame(computed) {
-      if (frames.total === 0) performance.mark('gravity-first-frame');
-      frames.total++;
-      frames.inLastSecond++;
-      if (typeof computed === 'number') frames.computed = computed;
-    },
-    print(text) {
-      console.log(text);
-    },
-    printErr(text) {
-      console.error(text);
-      stderrLines.push(text);
-    },
-    onExit(code) {
-      end(code);
-    },
-    onAbort(what) {
-      end(1, stderrLines[0] || 'aborted: ' + what);
-    },
+  // The program's script is fetched once: the page runs it (which defines gravityProgram),
+  // and each run's threads' workers start from the same copy (mainScriptUrlOrBlob) instead
+  // of fetching it again each.
+  const notLoaded = () => {
+    runs = 1;
+    stderrLines = [];
+    end(1, 1, 'Could not load ' + program + '.js.');
   };
-
-  canvas.addEventListener('click', () => canvas.focus());
-  canvas.focus();
-  showStatus();
-
-  const script = document.createElement('script');
-  script.src = program + '.js';
-  script.onerror = () => end(1, 'Could not load ' + script.src + '.');
-  document.body.appendChild(script);
+  fetch(program + '.js')
+    .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)))
+    .then((body) => {
+      programScript = new Blob([body], { type: 'text/javascript' });  // whatever the server said
+      const script = document.createElement('script');
+      script.src = URL.createObjectURL(programScript);
+      script.onload = () => {
+        offerRunAgain();
+        again.hidden = false;
+        start();
+      };
+      script.onerror = notLoaded;
+      document.body.appendChild(script);
+    }, notLoaded);
 })();

@@ -5,12 +5,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+
+#include "runtime/fault.hpp"
 
 struct wl_display;
 
@@ -22,6 +22,7 @@ using XIoErrorHandlerFn = int (*)(Display*);
 using XSetErrorHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn);
 using XSetIoErrorHandlerFn = XIoErrorHandlerFn (*)(XIoErrorHandlerFn);
 using XGetErrorTextFn = int (*)(Display*, int, char*, int);
+using XPutBackEventFn = int (*)(Display*, XEvent*);
 using WlDisplayGetErrorFn = int (*)(wl_display*);
 
 std::atomic<Display*> x_display{nullptr};
@@ -38,15 +39,6 @@ void* LoadedFunction(const char* library, const char* name) {
   void* function = dlsym(handle, name);
   dlclose(handle);  // SDL keeps the library loaded
   return function;
-}
-
-void WriteAll(const char* text, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(STDERR_FILENO, text, length);
-    if (n <= 0) return;
-    text += n;
-    length -= static_cast<std::size_t>(n);
-  }
 }
 
 int OnXConnectionBroken(Display*) { EndOnDisplayLoss(); }
@@ -74,12 +66,11 @@ int OnXError(Display* display, XErrorEvent* error) {
   if (const XGetErrorTextFn text = x_get_error_text.load())
     text(display, error->error_code, reason, sizeof reason);
   char line[256];
-  const int n = std::snprintf(line, sizeof line,
-                              "Error: the display connection failed: the X server refused a "
-                              "request for the window (%s)\n",
-                              reason);
-  WriteAll(line, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof line - 1) : 0);
-  _exit(1);
+  std::snprintf(line, sizeof line,
+                "Error: the display connection failed: the X server refused a request for the "
+                "window (%s)\n",
+                reason);
+  rt::EndProcess(1, line);
 }
 
 void SetXHandlers() {
@@ -130,6 +121,23 @@ bool DestroyedFromOutside(const SDL_Event& event, SDL_Window* window) {
          info.info.x11.window == message->msg.x11.event.xdestroywindow.window;
 }
 
+void BeforeDestroyingGoneWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11)
+    return;
+  const auto put_back = reinterpret_cast<XPutBackEventFn>(
+      LoadedFunction("libX11.so.6", "XPutBackEvent"));
+  if (put_back == nullptr) return;
+  XEvent unmapped{};
+  unmapped.xunmap.type = UnmapNotify;
+  unmapped.xunmap.display = info.info.x11.display;
+  unmapped.xunmap.event = info.info.x11.window;
+  unmapped.xunmap.window = info.info.x11.window;
+  put_back(info.info.x11.display, &unmapped);
+}
+
 void WatchDisplay(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -144,10 +152,6 @@ void EndIfDisplayLost() {
   if (display != nullptr && get_error != nullptr && get_error(display) != 0) EndOnDisplayLoss();
 }
 
-void EndOnDisplayLoss() {
-  static constexpr char kMessage[] = "Error: the display connection was lost\n";
-  WriteAll(kMessage, sizeof kMessage - 1);
-  _exit(1);
-}
+void EndOnDisplayLoss() { rt::EndProcess(1, "Error: the display connection was lost\n"); }
 
 }  // namespace sdl_video

@@ -43,11 +43,23 @@ void WatchDisplay(SDL_Window* window);
 // DestroyNotify while SDL still has the window): take the window as closed.
 bool DestroyedFromOutside(const SDL_Event& event, SDL_Window* window);
 
+// Call just before SDL_DestroyWindow for a window DestroyedFromOutside reported, with
+// floating-point traps masked. SDL 2.26 hides a window before destroying it, and on X11 a
+// window it believes mapped is hidden by a withdrawal followed by a wait for the
+// UnmapNotify that the withdrawal brings. A window that is gone brings none (the unmapping
+// its end caused has been read already, or never reached SDL), so SDL would wait for ever:
+// this puts that unmapping back at the head of Xlib's queue, where the wait finds it at
+// once. When SDL does not wait, it reads the event later as one for a window it no longer
+// knows, and drops it.
+void BeforeDestroyingGoneWindow(SDL_Window* window);
+
 // Ends the program (message, exit code 1) when the Wayland connection is broken; returns
 // otherwise. For SDL_QUIT events.
 void EndIfDisplayLost();
 
-// The end itself: the message on stderr, then _exit(1). Async-signal-safe.
+// The end itself: the message on stderr, then _exit(1), through rt::EndProcess, so that a
+// thread that crashes on the dead connection meanwhile adds no report of its own.
+// Async-signal-safe.
 [[noreturn]] void EndOnDisplayLoss();
 
 }  // namespace sdl_video

@@ -37,10 +37,13 @@ bool IsRealDisplay() {
 
 bool Start() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // SDL 2 tries X11 first, so in a desktop session with both displays (GNOME, KDE) a window
-  // would go to XWayland. A compositor's own clients are native: Wayland first when one is
-  // named, X11 if it cannot be reached. SDL_VIDEODRIVER, when set, overrides this hint.
-  if (HasEnv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+  // Only the drivers that show a window: when the display named cannot be reached, SDL
+  // would go on to its offscreen driver, and would probe Wayland, whose library complains
+  // on stderr without a compositor. SDL 2 tries X11 first, so in a desktop session with both
+  // displays (GNOME, KDE) a window would go to XWayland: a compositor's own clients are
+  // native, so Wayland first when one is named, X11 if it cannot be reached.
+  // SDL_VIDEODRIVER, when set, overrides this hint.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, HasEnv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
   if (!DisplayNamed()) return false;
   // The display connection must not take the number of a closed standard descriptor.
   rt::OpenClosedStandardStreams();
@@ -51,7 +54,10 @@ bool Start() {
     failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   if (failed != 0) {
-    SayWhyNot(SDL_GetError());
+    EndIfCompositorGoing();
+    // A driver the user named is refused in SDL's words; otherwise none of the displays
+    // named answered.
+    SayWhyNot(HasEnv("SDL_VIDEODRIVER") ? SDL_GetError() : "the display server could not be reached");
     SDL_Quit();  // frees the hints
     return false;
   }

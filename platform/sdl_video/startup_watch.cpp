@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include "platform/sdl_video/display_loss.hpp"
@@ -21,12 +22,13 @@ std::string_view Env(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// The socket of the compositor SDL talks to, or will try: empty when that is an X server.
+// The socket of the compositor SDL talks to, or will try first: empty when that is an X
+// server.
 std::string CompositorSocket() {
-  const char* current = SDL_GetCurrentVideoDriver();
+  // (Asked only when video is up: before, the question would replace SDL's last error.)
+  const char* current = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
   const std::string_view driver = current != nullptr ? current : Env("SDL_VIDEODRIVER");
-  const bool wayland =
-      driver == "wayland" || (driver.empty() && Env("DISPLAY").empty() && !Env("WAYLAND_DISPLAY").empty());
+  const bool wayland = driver == "wayland" || (driver.empty() && !Env("WAYLAND_DISPLAY").empty());
   if (!wayland) return {};
   const std::string_view name = Env("WAYLAND_DISPLAY").empty() ? "wayland-0" : Env("WAYLAND_DISPLAY");
   if (name.front() == '/') return std::string(name);
@@ -34,13 +36,10 @@ std::string CompositorSocket() {
   return std::string(Env("XDG_RUNTIME_DIR")) + "/" + std::string(name);
 }
 
-}  // namespace
-
-namespace {
-
-// The compositor's socket while a watch lives, for the access-violation check: SDL's Wayland
-// code may crash on a connection that died under it before the watch's next probe, and that
-// crash is the display's loss, not a fault of the program's.
+// The compositor's socket once a watch has been made on a Wayland connection, for the
+// access-violation check, which stays for the life of the connection: SDL's Wayland code may
+// crash on a connection that died under it (before the watch's next probe, or after the
+// watch), and that crash is the display's loss, not a fault of the program's.
 char watched_socket[sizeof(sockaddr_un::sun_path)] = {};
 
 bool SocketGone(const char* path, std::size_t length) {
@@ -57,9 +56,20 @@ bool SocketGone(const char* path, std::size_t length) {
   return result != 0 && (error == ECONNREFUSED || error == ENOENT);
 }
 
-void EndIfWatchedCompositorGone() {  // async-signal-safe: socket, connect, close, write, _exit
-  if (SocketGone(watched_socket, std::strlen(watched_socket))) EndOnDisplayLoss();
+// A compositor that dies drops its clients' connections a moment before its own socket, so
+// SDL may fail, or crash, on the dropped connection while the socket still takes
+// connections: it is asked again for a while. Async-signal-safe (socket, connect, close,
+// nanosleep, write, _exit).
+void EndIfGoing(const char* path, std::size_t length) {
+  if (length == 0) return;  // an X server: nothing to ask
+  for (int waited = 0; waited <= kGoingMs; waited += kGoingProbeMs) {
+    if (SocketGone(path, length)) EndOnDisplayLoss();
+    const timespec pause{0, kGoingProbeMs * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
 }
+
+void EndIfWatchedCompositorGoing() { EndIfGoing(watched_socket, std::strlen(watched_socket)); }
 
 }  // namespace
 
@@ -67,10 +77,15 @@ bool CompositorGone(const std::string& socket_path) {
   return SocketGone(socket_path.data(), socket_path.size());
 }
 
+void EndIfCompositorGoing() {
+  const std::string socket = CompositorSocket();
+  EndIfGoing(socket.data(), socket.size());
+}
+
 StartupWatch::StartupWatch() : compositor_socket_(CompositorSocket()) {
-  if (compositor_socket_.size() < sizeof watched_socket) {
+  if (!compositor_socket_.empty() && compositor_socket_.size() < sizeof watched_socket) {
     std::memcpy(watched_socket, compositor_socket_.c_str(), compositor_socket_.size() + 1);
-    rt::SetAccessViolationCheck(EndIfWatchedCompositorGone);
+    rt::SetAccessViolationCheck(EndIfWatchedCompositorGoing);
   }
   thread_ = std::thread([this] { Watch(); });
 }
@@ -82,7 +97,6 @@ StartupWatch::~StartupWatch() {
   }
   done_changed_.notify_all();
   thread_.join();
-  rt::SetAccessViolationCheck(nullptr);
   if (CompositorGone(compositor_socket_)) EndOnDisplayLoss();
 }
 

@@ -7,7 +7,7 @@
 // lost display does (the message, exit code 1) once it does not, or once kDeadlineMs have
 // passed with SDL still waiting (a compositor or X server that stopped answering). The end
 // of the watch looks once more, so that a failure SDL reports because the compositor has
-// gone is reported as the lost display it is.
+// gone is reported as the lost display it is (EndIfCompositorGoing looks longer).
 //
 // The X server needs no such watch: Xlib reports a broken connection to the handler that
 // display_loss.hpp installs.
@@ -43,5 +43,15 @@ class StartupWatch {
 // True when the Wayland compositor at `socket_path` refuses connections or its socket is
 // gone: the compositor has ended.
 bool CompositorGone(const std::string& socket_path);
+
+// For a failure of SDL's on a display that may be going away, before it is reported: ends
+// the program as a lost display when the Wayland compositor SDL talks to (or would try
+// first) is gone or goes within kGoingMs, since a dying compositor drops its clients'
+// connections a moment before its own socket; returns otherwise (at once on X11, where Xlib
+// reports a broken connection itself). Once a watch has been made on a Wayland connection,
+// a crash asks the same before it is reported, for the rest of the program.
+inline constexpr int kGoingMs = 200;
+inline constexpr int kGoingProbeMs = 10;
+void EndIfCompositorGoing();
 
 }  // namespace sdl_video

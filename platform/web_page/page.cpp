@@ -19,11 +19,15 @@ struct Block {
   std::atomic<std::int32_t> input_tail{0};  // events taken by the program
   std::atomic<std::int32_t> enter_presses{0};
   std::atomic<std::int32_t> presents{0};  // frames the program presented
+  std::atomic<std::int32_t> progress_done{0};
+  std::atomic<std::int32_t> progress_total{0};  // 0: the program reports no progress
   std::array<InputEvent, kRingSize> ring{};
 };
 static_assert(offsetof(Block, picture) == 0 && offsetof(Block, input_head) == 4 &&
               offsetof(Block, input_tail) == 8 && offsetof(Block, enter_presses) == 12 &&
-              offsetof(Block, presents) == 16 && offsetof(Block, ring) == 20 && sizeof(InputEvent) == 36);
+              offsetof(Block, presents) == 16 && offsetof(Block, progress_done) == 20 &&
+              offsetof(Block, progress_total) == 24 && offsetof(Block, ring) == 28 &&
+              sizeof(InputEvent) == 36);
 static_assert(offsetof(Picture, pixels) == 0 && offsetof(Picture, width) == 4 &&
               offsetof(Picture, height) == 8 && offsetof(Picture, stride) == 12 &&
               offsetof(Picture, changed) == 16);
@@ -50,7 +54,16 @@ void Show(const Picture& picture) {
 
 void Presented() { Attached().presents.fetch_add(1, std::memory_order_relaxed); }
 
-void Hide() { Attached().picture.store(nullptr, std::memory_order_release); }
+void Hide(const Picture& picture) {
+  if (Attached().picture.load(std::memory_order_relaxed) != &picture) return;
+  MAIN_THREAD_EM_ASM({ Module.gravityPage.release($0); }, &picture);
+}
+
+void Progress(std::int32_t done, std::int32_t total) {
+  Block& b = Attached();
+  b.progress_total.store(total, std::memory_order_relaxed);
+  b.progress_done.store(done, std::memory_order_relaxed);
+}
 
 bool TakeInput(InputEvent& event) {
   Block& b = Attached();

@@ -9,9 +9,14 @@
 //   Show(picture)    the page draws `picture` (which must live until Hide) from now on, its
 //                    canvas sized to it; the program sets `changed` after drawing into it,
 //                    the page clears it when it copies the pixels (so a frame presented
-//                    twice between two refreshes is drawn once). Hide() stops it.
+//                    twice between two refreshes is drawn once).
+//   Hide(picture)    lets the picture go: the page draws it one last time if it changed
+//                    and never reads it again once Hide returns, so its memory may be freed
+//                    right after. (The page's main thread does it while the caller waits.)
 //   Presented()      counts a frame the program presented (shown or not), for the page's
 //                    frame rate beside the frames it draws.
+//   Progress(d, t)   d of t units of work done, for the page's progress bar: one relaxed
+//                    store each, cheap enough for a loop to call once per batch.
 //   TakeInput(e)     the page's next key or pointer event, oldest first.
 //   WaitForEnter()   blocks until Enter has been pressed on the page once more than it has
 //                    been waited for (presses before the wait count, like a typed-ahead line).
@@ -59,8 +64,9 @@ struct InputEvent {
 };
 
 void Show(const Picture& picture);
-void Hide();
+void Hide(const Picture& picture);
 void Presented();
+void Progress(std::int32_t done, std::int32_t total);
 bool TakeInput(InputEvent& event);
 void WaitForEnter();
 void SetState(const char* state);

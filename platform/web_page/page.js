@@ -1,7 +1,9 @@
 // The page's side of a program's window (the program's side, and the memory both share, is
 // page.cpp). Runs on the page's main thread, which plays the window thread: once per display
 // refresh it draws the program's picture on the canvas when the picture changed, and it queues
-// the page's keys and pointer events for the program, in order.
+// the page's keys and pointer events (mouse, touch or pen) for the program, in order. One
+// of these lives per run of the program; detach() ends it once the program has ended, so
+// that a later run on the same canvas owns the page alone.
 // The page's settings for the program's environment (GRAVITY_SEED, ...), before main runs.
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
   if (typeof ENV !== 'undefined') Object.assign(ENV, Module['gravityEnv'] || {});
@@ -9,7 +11,8 @@ Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
 
 Module['gravityPage'] = (function () {
   'use strict';
-  const PICTURE = 0, HEAD = 1, TAIL = 2, ENTERS = 3, PRESENTS = 4, RING = 5, EVENT_WORDS = 9;
+  const PICTURE = 0, HEAD = 1, TAIL = 2, ENTERS = 3, PRESENTS = 4, PROGRESS_DONE = 5,
+    PROGRESS_TOTAL = 6, RING = 7, EVENT_WORDS = 9;
   const KEY_DOWN = 1, KEY_UP = 2, POINTER_MOVE = 3, BUTTON_DOWN = 4, BUTTON_UP = 5;
   const EXTENDED = 0x100;
   // Set-1 scan codes of the keys a program is likely to read, by the DOM's key position.
@@ -31,25 +34,50 @@ Module['gravityPage'] = (function () {
     Insert: EXTENDED | 0x52, Delete: EXTENDED | 0x53,
   };
 
-  let block = 0;  // the shared block's first 32-bit word
+  let block = 0;  // the shared block's first 32-bit word; 0 until attached
   let ringSize = 0;
   let canvas = null, context = null, image = null, imagePixels = null;
+  let listening = null;  // aborts the page's listeners
+  let frameRequest = 0;
 
   function attach(address, size) {
     block = address >> 2;
     ringSize = size;
     canvas = Module['canvas'];
     listen();
-    requestAnimationFrame(refresh);
+    frameRequest = requestAnimationFrame(refresh);
+  }
+
+  // After the program's end: no more drawing or input for it.
+  function detach() {
+    if (listening) listening.abort();
+    listening = null;
+    cancelAnimationFrame(frameRequest);
+  }
+
+  // Ends a run that is still going, from the page: its threads stop where they are, and the
+  // run's memory goes with the last reference to it.
+  function stop() {
+    detach();
+    if (typeof PThread !== 'undefined') PThread.terminateAllThreads();
   }
 
   function refresh() {
     const picture = Atomics.load(HEAP32, block + PICTURE);
-    if (picture !== 0) {
-      const p = picture >> 2;
-      if (Atomics.exchange(HEAP8, HEAP32[p + 4], 0) !== 0) draw(p);
-    }
-    requestAnimationFrame(refresh);
+    if (picture !== 0) drawIfChanged(picture >> 2);
+    frameRequest = requestAnimationFrame(refresh);
+  }
+
+  function drawIfChanged(p) {
+    if (Atomics.exchange(HEAP8, HEAP32[p + 4], 0) !== 0) draw(p);
+  }
+
+  // The program lets its picture go (page.cpp's Hide, which waits for this): its last
+  // changes are drawn now, and the picture is never read again.
+  function release(address) {
+    if (Atomics.load(HEAP32, block + PICTURE) !== address) return;
+    drawIfChanged(address >> 2);
+    Atomics.store(HEAP32, block + PICTURE, 0);
   }
 
   // 0x00RRGGBB words into the canvas's R, G, B, A bytes.
@@ -62,6 +90,7 @@ Module['gravityPage'] = (function () {
       context = canvas.getContext('2d', {alpha: false});
       image = context.createImageData(width, height);
       imagePixels = new Uint32Array(image.data.buffer);
+      if (Module['gravityCanvasSized']) Module['gravityCanvasSized']();
     }
     for (let y = 0; y < height; ++y) {
       const row = from + y * stride, out = y * width;
@@ -94,18 +123,27 @@ Module['gravityPage'] = (function () {
     return c !== undefined && String.fromCodePoint(c) === e.key ? c : 0;
   }
 
-  function onKey(e, down) {
-    if (e.keyCode === 0 || e.keyCode === 229) return;  // no key code, or an input method's
-    if (down && e.keyCode === 13) {
+  // A key going down or up, from the keyboard or the page's own key buttons.
+  function key(down, keyCode, code, character, repeat, modifiers) {
+    if (block === 0) return;
+    if (down && keyCode === 13) {
       Atomics.add(HEAP32, block + ENTERS, 1);
       Atomics.notify(HEAP32, block + ENTERS);
     }
-    push(down ? KEY_DOWN : KEY_UP, e.keyCode, SCAN[e.code] || 0, down ? characterOf(e) : 0,
-         e.repeat ? 1 : 0, 0, 0, 0, modifiersOf(e));
+    push(down ? KEY_DOWN : KEY_UP, keyCode, SCAN[code] || 0, character, repeat ? 1 : 0,
+         0, 0, 0, modifiers);
+  }
+
+  function onKey(e, down) {
+    if (e.keyCode === 0 || e.keyCode === 229) return;  // no key code, or an input method's
+    // Keys typed into the page's own controls (its buttons) are theirs.
+    if (e.target instanceof Element && e.target.closest('button, a, input')) return;
+    key(down, e.keyCode, e.code, down ? characterOf(e) : 0, e.repeat, modifiersOf(e));
     // The program's keys are not the page's, but the browser's own shortcuts stay.
     if (!e.ctrlKey && !e.metaKey && !/^F\d+$/.test(e.key)) e.preventDefault();
   }
 
+  // A position on the canvas, however large the page shows it, in the program's pixels.
   function pointerAt(e) {
     const box = canvas.getBoundingClientRect();
     const x = (e.clientX - box.left) * (canvas.width / (box.width || 1));
@@ -113,18 +151,31 @@ Module['gravityPage'] = (function () {
     return [Math.floor(x), Math.floor(y)];
   }
 
+  // Mouse, touch and pen alike: a touch is the left button held where the finger is.
   function onPointer(e, type) {
+    if (type !== POINTER_MOVE && !e.isPrimary) return;
     const [x, y] = pointerAt(e);
     push(type, type === POINTER_MOVE ? 0 : e.button, 0, 0, 0, x, y, e.buttons, modifiersOf(e));
   }
 
   function listen() {
-    addEventListener('keydown', (e) => onKey(e, true));
-    addEventListener('keyup', (e) => onKey(e, false));
-    canvas.addEventListener('mousemove', (e) => onPointer(e, POINTER_MOVE));
-    canvas.addEventListener('mousedown', (e) => { canvas.focus(); onPointer(e, BUTTON_DOWN); });
-    canvas.addEventListener('mouseup', (e) => onPointer(e, BUTTON_UP));
-    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    listening = new AbortController();
+    const options = { signal: listening.signal };
+    addEventListener('keydown', (e) => onKey(e, true), options);
+    addEventListener('keyup', (e) => onKey(e, false), options);
+    canvas.addEventListener('pointermove', (e) => onPointer(e, POINTER_MOVE), options);
+    canvas.addEventListener('pointerdown', (e) => {
+      canvas.focus();
+      onPointer(e, BUTTON_DOWN);
+    }, options);
+    canvas.addEventListener('pointerup', (e) => onPointer(e, BUTTON_UP), options);
+    // A touch the browser took over (a scroll, a gesture) lets go of the left button.
+    canvas.addEventListener('pointercancel', (e) => {
+      if (!e.isPrimary) return;
+      const [x, y] = pointerAt(e);
+      push(BUTTON_UP, 0, 0, 0, 0, x, y, 0, modifiersOf(e));
+    }, options);
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault(), options);
   }
 
   function state(name) {
@@ -137,9 +188,24 @@ Module['gravityPage'] = (function () {
     return s ? s : {width: innerWidth, height: innerHeight};
   }
 
+  // What the page's status shows: frames the program presented, and its progress.
+  function counters() {
+    if (block === 0) return { presents: 0, done: 0, total: 0 };
+    return {
+      presents: Atomics.load(HEAP32, block + PRESENTS),
+      done: Atomics.load(HEAP32, block + PROGRESS_DONE),
+      total: Atomics.load(HEAP32, block + PROGRESS_TOTAL),
+    };
+  }
+
   return {
     attach: attach,
+    detach: detach,
+    stop: stop,
+    release: release,
     state: state,
+    key: key,
+    counters: counters,
     screenWidth: () => screen().width | 0,
     screenHeight: () => screen().height | 0,
   };

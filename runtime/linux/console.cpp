@@ -12,4 +12,6 @@ std::string ReadLine() {
 
 void AnnounceState(const char* /*state*/) {}
 
+void AnnounceProgress(std::int32_t /*done*/, std::int32_t /*total*/) {}
+
 }  // namespace rt

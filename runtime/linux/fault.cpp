@@ -186,17 +186,24 @@ void PrintTrace() {
   FinishReport();
 }
 
-// Steps 1 and 2, on the one thread that reports: a fault inside the report ends the process
-// here, and another thread's fault while a report is under way waits for its end.
-void StartReport(int code, const void* address, const char* why = nullptr) {
-  fedisableexcept(FE_ALL_EXCEPT);
+// The one thread that ends the process goes on (with `code` as the exit code); any other
+// waits for that end, and the ending thread itself, back here from inside its own end (a
+// fault in the report, or an exit hook that ends the process), ends at once.
+void ClaimTheEnd(int code) {
   const long self = ThreadId();
   long reporter = 0;
   if (!reporting_thread.compare_exchange_strong(reporter, self)) {
     if (reporter == self) _exit(reported_code.load());
-    for (;;) pause();  // the first report ends the process
+    for (;;) pause();  // the first end ends the process
   }
   reported_code.store(code);
+}
+
+// Steps 1 and 2, on the one thread that reports: a fault inside the report ends the process
+// here, and another thread's fault while a report is under way waits for its end.
+void StartReport(int code, const void* address, const char* why = nullptr) {
+  fedisableexcept(FE_ALL_EXCEPT);
+  ClaimTheEnd(code);
   // Armed before the first write: a stalled stderr (a pipe nobody reads) must not hold the
   // report, and with it the exit, for ever.
   ArmWatchdog(kReportSeconds);
@@ -228,6 +235,12 @@ void OnAccessViolation(int, siginfo_t*, void* context) {
 }  // namespace
 
 void SetAccessViolationCheck(AccessViolationCheck check) { access_violation_check.store(check); }
+
+void EndProcess(int code, const char* message) {
+  ClaimTheEnd(code);
+  WriteAll(message, std::strlen(message));
+  _exit(code);
+}
 
 void ReportFault(int code, const void* address, const char* why) {
   StartReport(code, address, why);

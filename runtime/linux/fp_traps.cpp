@@ -48,6 +48,14 @@ void EnableFpTraps() {
 }
 
 // The address, as RunError's, is inside the call that made the check.
+int RaisedFpError(int otherwise) {
+  const int raised = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+  if (raised & FE_DIVBYZERO) return kDivisionByZero;
+  if (raised & FE_OVERFLOW) return kFloatOverflow;
+  if (raised & FE_INVALID) return kInvalidOperation;
+  return otherwise;
+}
+
 __attribute__((noinline)) void ReportRaisedFpFlags() {
   const int code = RaisedFpError(0);
   if (code != 0) ReportFault(code, static_cast<const char*>(__builtin_return_address(0)) - 1);

@@ -11,4 +11,6 @@ std::string ReadLine() {
 
 void AnnounceState(const char* state) { web_page::SetState(state); }
 
+void AnnounceProgress(std::int32_t done, std::int32_t total) { web_page::Progress(done, total); }
+
 }  // namespace rt

@@ -5,6 +5,8 @@
 //
 // There are no signals here: a floating-point error is found by an explicit check (see
 // checks.hpp), and a stray pointer is not caught at all (memory has no protected pages).
+// Memory is fixed in size (the page's view of it never moves), so running out of it is an
+// allocation that fails: reported as run-time error 203 at the allocation's caller.
 #include "runtime/fault.hpp"
 
 #include <emscripten.h>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "runtime/exit_hooks.hpp"
@@ -55,10 +58,24 @@ void ReportFaultFromSignal(int code, const void* address, void* /*signal_context
   ReportFault(code, address);
 }
 
-void PrepareFaultReports() {}
+// operator new's handler when no memory is left: the report, never a return.
+[[noreturn]] __attribute__((noinline)) void ReportOutOfMemory() {
+  ReportFault(kOutOfMemory, __builtin_return_address(0));
+}
 
-void ReportAccessViolations() {}
+void PrepareFaultReports() { std::set_new_handler(ReportOutOfMemory); }
+
+void ReportAccessViolations() { PrepareFaultReports(); }
 
 void SetAccessViolationCheck(AccessViolationCheck /*check*/) {}
+
+void EndProcess(int code, const char* message) {
+  if (reporting.exchange(true)) {
+    for (;;) emscripten_sleep(1000);  // another thread's end ends the program
+  }
+  std::fputs(message, stderr);
+  std::fflush(stderr);
+  emscripten_force_exit(code);
+}
 
 }  // namespace rt

@@ -9,6 +9,8 @@ bool fp_flags_checked = false;  // no flags to check either
 
 void EnableFpTraps() {}
 
+int RaisedFpError(int otherwise) { return otherwise; }
+
 void ReportRaisedFpFlags() {}
 
 void MaskFpTrapsForThisThread() {}

@@ -47,7 +47,8 @@ TEST(MessageQueue, OldestMatchFirstAndMatchesTakenFromTheMiddle) {
 }
 
 TEST(CrossThreadInbox, PostedAndSentMessagesWaitForTheOwner) {
-  CrossThreadInbox inbox;
+  MessageQueue queue;
+  CrossThreadInbox inbox(queue);
   inbox.ClaimOwnership();
   inbox.WindowCreated(5);
   LRESULT sent_result = -1;
@@ -74,24 +75,43 @@ TEST(CrossThreadInbox, PostedAndSentMessagesWaitForTheOwner) {
   EXPECT_EQ(inbox.Send(MSG{5, WM_USER, 3, 4, 0, {0, 0}}), 0);  // gone: no wait
 }
 
-// Posts that nobody takes stop at the cap instead of growing without end; taking them
-// makes room again.
+// Posts that nobody takes stop at the cap instead of growing without end, counting those
+// delivered into the queue and not yet taken; taking them makes room again.
 TEST(CrossThreadInbox, PostsBeyondTheCapFailUntilTheOwnerTakesThem) {
-  CrossThreadInbox inbox;
+  MessageQueue queue;
+  CrossThreadInbox inbox(queue);
   inbox.ClaimOwnership();
   inbox.WindowCreated(5);
-  std::size_t accepted = 0;
-  std::thread([&] {
-    for (std::size_t i = 0; i < CrossThreadInbox::kMaxPosted + 50; ++i)
-      accepted += inbox.Post(MSG{5, WM_USER, 0, 0, 0, {0, 0}}) ? 1 : 0;
-  }).join();
-  EXPECT_EQ(accepted, CrossThreadInbox::kMaxPosted);
+  const auto post_from_another_thread = [&](std::size_t times) {
+    std::size_t accepted = 0;
+    std::thread([&] {
+      for (std::size_t i = 0; i < times; ++i)
+        accepted += inbox.Post(MSG{5, WM_USER, 0, 0, 0, {0, 0}}) ? 1 : 0;
+    }).join();
+    return accepted;
+  };
+  EXPECT_EQ(post_from_another_thread(CrossThreadInbox::kMaxPosted + 50), CrossThreadInbox::kMaxPosted);
   std::size_t delivered = 0;
-  inbox.Deliver([](const MSG&) { return LRESULT{0}; }, [&](const MSG&) { ++delivered; });
+  inbox.Deliver([](const MSG&) { return LRESULT{0}; },
+                [&](const MSG& m) { delivered += queue.Push(QueuedMessage{m}) ? 1 : 0; });
   EXPECT_EQ(delivered, CrossThreadInbox::kMaxPosted);
-  bool posted_again = false;
-  std::thread([&] { posted_again = inbox.Post(MSG{5, WM_USER, 0, 0, 0, {0, 0}}); }).join();
-  EXPECT_TRUE(posted_again);
+  EXPECT_EQ(post_from_another_thread(1), 0u);  // all of them wait in the queue now
+  QueuedMessage taken;
+  ASSERT_TRUE(queue.Take(MessageFilter{}, true, taken));
+  EXPECT_EQ(post_from_another_thread(2), 1u);
+}
+
+// The queue holds what a Win32 queue holds at most, whoever pushes; taking makes room.
+TEST(MessageQueue, RefusesPushesBeyondItsCapacity) {
+  MessageQueue q;
+  std::size_t accepted = 0;
+  for (std::size_t i = 0; i < MessageQueue::kCapacity + 50; ++i) accepted += q.Push(Queued(1, WM_USER, static_cast<WPARAM>(i)));
+  EXPECT_EQ(accepted, 10000u);
+  QueuedMessage out;
+  ASSERT_TRUE(q.Take(MessageFilter{}, true, out));
+  EXPECT_EQ(out.msg.wParam, 0);
+  EXPECT_TRUE(q.Push(Queued(1, WM_USER, 1)));
+  EXPECT_FALSE(q.Push(Queued(1, WM_USER, 2)));
 }
 
 // A sender waiting for a window that goes, or for a program that ends, is let go with 0;
@@ -99,7 +119,8 @@ TEST(CrossThreadInbox, PostsBeyondTheCapFailUntilTheOwnerTakesThem) {
 TEST(CrossThreadInbox, WaitingSendersAreReleasedWhenTheWindowGoesOrTheProgramEnds) {
   for (const bool program_ends : {false, true}) {
     SCOPED_TRACE(program_ends ? "program ends" : "window destroyed");
-    CrossThreadInbox inbox;
+    MessageQueue queue;
+    CrossThreadInbox inbox(queue);
     inbox.ClaimOwnership();
     inbox.WindowCreated(5);
     LRESULT result = -1;

@@ -219,6 +219,30 @@ TEST_F(WindowTest, UserMessagesPostedAreSeenTwiceAndSentOnce) {
   EXPECT_EQ(seen_sent, 1);
 }
 
+// Posts nobody takes stop at 10,000 waiting messages, as a Win32 queue's do, whichever
+// thread posts them: a post beyond them returns FALSE, and taking them makes room again.
+TEST_F(WindowTest, PostsStopAtTenThousandWaitingFromEveryThread) {
+  setenv("DISPLAY", testing_support::TestDisplay().c_str(), 1);
+  CreateWin(100, 100, BLACK);
+  Settle();
+  const win32::HWND hwnd = _HW;
+  const auto post_from_another_thread = [hwnd](int times) {
+    int accepted = 0;
+    std::thread([&] {
+      for (int i = 0; i < times; ++i) accepted += win32::PostMessageA(hwnd, 1024, 0, 0);
+    }).join();
+    return accepted;
+  };
+  int accepted = 0;
+  for (int i = 0; i < 10050; ++i) accepted += win32::PostMessageA(hwnd, 1024, 0, 0);
+  EXPECT_EQ(accepted, 10000);
+  EXPECT_EQ(post_from_another_thread(10), 0);  // the same queue: full for every thread
+
+  Drain();
+  EXPECT_EQ(win32::PostMessageA(hwnd, 1024, 0, 0), win32::TRUE);
+  EXPECT_EQ(post_from_another_thread(10000), 9999);  // the inbox counts what waits in the queue
+}
+
 class PointerTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PointerTest, ClientCoordinatesFromTheFrameMetricsAreExact) {

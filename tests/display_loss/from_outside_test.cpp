@@ -35,6 +35,11 @@ using display_faults::Program;
 const Program kPrograms[] = {display_faults::kTribody, display_faults::kDriftfield,
                              display_faults::kSwarmfall, display_faults::kOrrery};
 
+// What each kind of program reports when it gets no window.
+constexpr const char* kNoGraphics =
+    "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)";
+constexpr const char* kNoWindow = "Error: cannot open the window: no usable X11 or Wayland display";
+
 enum class Ending { kCloseRequest, kDestroy };
 
 struct GoneCase {
@@ -48,16 +53,26 @@ void PrintTo(const GoneCase& c, std::ostream* os) {
 
 class WindowEndedFromOutside : public ::testing::TestWithParam<GoneCase> {};
 
+// True once the program has used `ticks` more clock ticks of processor time: its loop runs.
+// (A program stuck waiting for an event about a window that is gone uses none.)
+bool KeepsRunning(ChildProcess& program, long ticks) {
+  const long before = program.CpuTicks();
+  return WaitUntil([&] { return program.CpuTicks() >= before + ticks; }, 10s);
+}
+
 // A closed window ends none of the programs: each goes on without it, silently, however
 // the window went (a window destroyed by another client makes SDL's next requests on it
-// fail, and a wake-up SDL sends to it may arrive after it has gone).
+// fail, and a wake-up SDL sends to it may arrive after it has gone). Under a window manager,
+// as a user's desktop has one: the window is framed, and its frame goes with it. Each kind
+// of window is destroyed ten times, since the way SDL gets to know of the end varies from
+// run to run (a close request, which SDL sees one way only, three times).
 TEST_P(WindowEndedFromOutside, IsAClosedWindowAndTheProgramGoesOn) {
   const GoneCase& c = GetParam();
-  const int runs = testing_support::RepeatedRuns(3);
+  testing_support::XServer server({.window_manager = true});
+  XScreen screen(server.display());
+  const int runs = testing_support::RepeatedRuns(c.ending == Ending::kDestroy ? 10 : 3);
   for (int run = 0; run < runs; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    testing_support::XServer server;
-    XScreen screen(server.display());
     ChildProcess program(c.program.binary, server.display());
     const std::optional<XWindow> window = screen.FindWindowByPid(program.pid(), 20s);
     ASSERT_TRUE(window.has_value()) << program.Stderr();
@@ -68,7 +83,7 @@ TEST_P(WindowEndedFromOutside, IsAClosedWindowAndTheProgramGoesOn) {
       screen.RequestClose(*window);
     }
     ASSERT_TRUE(WaitUntil([&] { return !screen.WindowExists(*window); }, 5s));
-    std::this_thread::sleep_for(300ms);  // what SDL still does with the window has failed by now
+    EXPECT_TRUE(KeepsRunning(program, 5)) << program.Stderr();
     EXPECT_TRUE(program.Running()) << program.Stderr();
     EXPECT_EQ(program.Stderr(), "");
   }
@@ -104,22 +119,74 @@ TEST_P(CompositorKilledWhileStarting, EndsTheProgramWithExitCodeOneAndTheLine) {
   EXPECT_TRUE(EndsWith(program.Stderr(), kLost)) << program.Stderr();
 }
 
-// Killed at some moment of the start: whether the program had connected yet or not, it
-// ends with exit code 1 and does not hang.
-TEST_P(CompositorKilledWhileStarting, EndsTheProgramWhateverTheMoment) {
-  for (const auto delay : {30ms, 80ms}) {
+// Killed at some moment of the start, before the program connects, while it makes its
+// window, or once it draws: it ends with exit code 1 and the lost-display line alone, never
+// a crash report on a connection that is gone nor SDL's words for a failure it caused.
+TEST_P(CompositorKilledWhileStarting, EndsTheProgramWhateverTheMomentWithTheLineAlone) {
+  testing_support::XServer server;
+  for (const auto delay : {0ms, 40ms, 90ms, 200ms, 500ms}) {
     SCOPED_TRACE(std::to_string(delay.count()) + " ms");
-    testing_support::XServer server;
     testing_support::Weston weston(server.display());
-    ChildProcess program(GetParam().binary, weston.ClientEnvironment());
+    ChildProcess::Environment environment = weston.ClientEnvironment();
+    environment["SDL_VIDEODRIVER"] = "wayland";
+    ChildProcess program(GetParam().binary, environment);
     std::this_thread::sleep_for(delay);
     weston.Kill();
     EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << program.Stderr();
+    EXPECT_EQ(program.Stderr(), kLost);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, CompositorKilledWhileStarting, ::testing::ValuesIn(kPrograms),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+struct StartCase {
+  Program program;
+  const char* message;  // the program's own report when it gets no window
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.program.name; }
+
+class XServerGoneWhileStarting : public ::testing::TestWithParam<StartCase> {};
+
+// No X server answers at DISPLAY (none was ever there, or it died before the program
+// reached it): the program says so in its own words, then gives its usual report, with
+// exit code 1. Nothing else may speak: not the Wayland library, probed for a compositor
+// nobody named, nor a driver that shows no window, which nobody chose.
+TEST_P(XServerGoneWhileStarting, SaysTheDisplayServerCouldNotBeReached) {
+  const StartCase& c = GetParam();
+  const std::string unreachable =
+      std::string("Error: the display cannot be used: the display server could not be reached\n") +
+      c.message + "\n";
+  const ChildProcess::Environment no_wayland{{"WAYLAND_DISPLAY", std::nullopt},
+                                             {"XDG_RUNTIME_DIR", std::nullopt}};
+  {
+    ChildProcess::Environment environment = no_wayland;
+    environment["DISPLAY"] = ":65000";  // no server there
+    ChildProcess program(c.program.binary, environment);
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+    EXPECT_EQ(program.Stderr(), unreachable);
+  }
+  // Killed at some moment of the start: before the program connects, or after, when the
+  // loss is the lost display's.
+  for (const auto delay : {0ms, 50ms, 150ms, 400ms}) {
+    SCOPED_TRACE(std::to_string(delay.count()) + " ms");
+    testing_support::XServer server;
+    ChildProcess::Environment environment = no_wayland;
+    environment["DISPLAY"] = server.display();
+    ChildProcess program(c.program.binary, environment);
+    std::this_thread::sleep_for(delay);
+    server.Kill();
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+    const std::string said = program.Stderr();
+    EXPECT_TRUE(said == unreachable || said == kLost) << said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(GraphAndDisplayPrograms, XServerGoneWhileStarting,
+                         ::testing::Values(StartCase{display_faults::kTribody, kNoGraphics},
+                                           StartCase{display_faults::kSwarmfall, kNoWindow}),
+                         [](const auto& param_info) { return std::string(param_info.param.program.name); });
 
 struct DriverCase {
   Program program;
@@ -145,10 +212,6 @@ TEST_P(UnusableVideoDriver, IsNamedBeforeTheProgramsReport) {
   EXPECT_EQ(program.Stderr(), std::string("Error: the display cannot be used: ") + c.cause +
                                   "\n" + c.message + "\n");
 }
-
-constexpr const char* kNoGraphics =
-    "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)";
-constexpr const char* kNoWindow = "Error: cannot open the window: no usable X11 or Wayland display";
 
 INSTANTIATE_TEST_SUITE_P(
     GraphAndDisplayPrograms, UnusableVideoDriver,

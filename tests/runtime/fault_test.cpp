@@ -236,4 +236,25 @@ TEST(FaultReport, AFaultInsideAHookEndsWithTheFirstCode) {
       ::testing::ExitedWithCode(201), "^Runtime error 201 at \\$[0-9A-F]{16}\n");
 }
 
+// A layer's own end (a lost display) met inside a report, from an exit hook that tidies a
+// window on a dead connection: the report's code ends the process, and the layer's message
+// is not added to the report.
+void EndTheProcessInHook() { rt::EndProcess(1, "Error: the display connection was lost\n"); }
+
+TEST(FaultReport, AnEndOfALayersOwnInsideAHookEndsWithTheReportsCode) {
+  EXPECT_EXIT(
+      {
+        rt::StartProgram();
+        rt::AddExitHook(EndTheProcessInHook);
+        NarrowOutOfRange();
+      },
+      ::testing::ExitedWithCode(201), "^Runtime error 201 at \\$[0-9A-F]{16}\n");
+}
+
+// Outside any report, the layer's end is its message and its code.
+TEST(FaultReport, AnEndOfALayersOwnIsItsMessageAndCode) {
+  EXPECT_EXIT(rt::EndProcess(1, "Error: the display connection was lost\n"), ::testing::ExitedWithCode(1),
+              "^Error: the display connection was lost\n$");
+}
+
 }  // namespace

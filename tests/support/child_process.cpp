@@ -3,7 +3,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -13,6 +15,14 @@
 
 namespace testing_support {
 namespace {
+
+// The fields of a /proc stat file after the command's name (the first is the state).
+std::string StatFields(const std::string& path) {
+  std::ifstream stat(path);
+  const std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close_paren = content.rfind(')');
+  return close_paren == std::string::npos ? "" : content.substr(std::min(close_paren + 2, content.size()));
+}
 
 void ReadAvailable(int fd, std::string& into) {
   if (fd < 0) return;
@@ -120,11 +130,18 @@ std::string ChildProcess::Stdout() {
 }
 
 bool ChildProcess::MainThreadSleeping() const {
-  std::ifstream stat("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/stat");
-  std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const auto close_paren = content.rfind(')');
-  return close_paren != std::string::npos && content.size() > close_paren + 2 &&
-         content[close_paren + 2] == 'S';
+  const std::string fields =
+      StatFields("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/stat");
+  return !fields.empty() && fields[0] == 'S';
+}
+
+long ChildProcess::CpuTicks() const {
+  std::istringstream fields(StatFields("/proc/" + std::to_string(pid_) + "/stat"));
+  std::string skipped;
+  for (int field = 3; field < 14; ++field) fields >> skipped;  // state .. cmajflt
+  long user = 0, system = 0;
+  fields >> user >> system;
+  return user + system;
 }
 
 int RepeatedRuns(int usual) {

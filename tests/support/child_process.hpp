@@ -40,6 +40,8 @@ class ChildProcess {
 
   // True when the child's main thread is blocked (sleeping) rather than computing.
   bool MainThreadSleeping() const;
+  // The processor time the child's threads have used so far, in clock ticks.
+  long CpuTicks() const;
 
  private:
   void Drain();

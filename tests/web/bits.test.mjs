@@ -24,8 +24,7 @@ test('every kernel form under node gives the Linux plain bits', async () => {
   const webTool = path.join(webBuild, 'tests', 'web', 'kernel_bits.js');
   const [linux, web] = await Promise.all([
     run(process.env.GRAVITY_KERNEL_BITS, []),
-    // From its own folder, where it finds the files packed next to it.
-    run('node', ['--no-experimental-fetch', webTool], { cwd: path.dirname(webTool) }),
+    run('node', ['--no-experimental-fetch', webTool]),
   ]);
   assert.equal(linux.code, 0, tail(linux.stderr));
   assert.equal(web.code, 0, tail(web.stderr));

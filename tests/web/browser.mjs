@@ -1,10 +1,12 @@
 // What the browser tests share: the browser build's site served on a free loopback port,
-// Debian's Chromium started headless, a program's page opened and watched through
-// window.gravity, and pictures (canvas screenshots, native window captures) as RGB arrays.
+// Debian's Chromium or Firefox ESR started headless (testInBrowsers runs a test in each), a
+// program's page opened and watched through window.gravity, and pictures (canvas
+// screenshots, native window captures) as RGB arrays.
 import { spawn } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { test } from 'node:test';
 import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
@@ -16,25 +18,73 @@ export const site = webBuild && path.join(webBuild, 'bin');
 export const errorSite = webBuild && path.join(webBuild, 'tests', 'web', 'site');
 export const nativeBin = process.env.GRAVITY_NATIVE_BIN;
 
-// Flags that let Chromium run as root in this sandbox-less setting and keep it off the
-// network (it would otherwise try to reach its vendor's services at every start).
-const chromiumFlags = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+// The browsers the tests run in: both, or those GRAVITY_BROWSERS lists (comma-separated).
+export const browserNames = (process.env.GRAVITY_BROWSERS || 'chromium,firefox').split(',');
 
-// Runs `body({browser, base})` with a site served (the browser build's unless told; isolation
-// headers on unless told) and a fresh Chromium with an empty profile; stops both afterwards.
-export async function withBrowser(body, { isolation = true, folder = site } = {}) {
-  const server = await serveSite(folder, { port: 0, isolation });
-  const profile = await mkdtemp(path.join(tmpdir(), 'gravity-chromium-'));
-  const browser = await puppeteer.launch({
+const viewport = { width: 1400, height: 1200 };  // room for the largest canvas
+
+// How each browser starts headless, with an empty profile of its own (puppeteer makes
+// Firefox's). Chromium's flags let it run as root in this sandbox-less setting and keep it
+// off the network (it would otherwise try to reach its vendor's services at every start);
+// puppeteer's preferences for Firefox keep it off the network already.
+const launchers = {
+  chromium: (profile) => puppeteer.launch({
+    browser: 'chrome',
     executablePath: '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: chromiumFlags,
-    defaultViewport: { width: 1400, height: 1200 },  // room for the largest canvas
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    defaultViewport: viewport,
+  }),
+  firefox: () => puppeteer.launch({
+    browser: 'firefox',
+    executablePath: '/usr/bin/firefox-esr',
+    headless: true,
+    defaultViewport: viewport,
+  }),
+};
+
+// A plain static server (Python's) serving `folder` on a free loopback port, with the
+// server's calls (address(), close()). Each server of withBrowser keeps the paths it was asked
+// for in `requested`.
+async function servePlain(folder) {
+  const child = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
+    '--directory', folder, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const requested = [];
+  child.stderr.on('data', (data) => {
+    for (const match of String(data).matchAll(/"[A-Z]+ (\S+) HTTP/g)) requested.push(match[1]);
   });
+  const port = await new Promise((resolve, reject) => {
+    let said = '';
+    child.stdout.on('data', (data) => {
+      said += data;
+      const found = / port (\d+) /.exec(said);
+      if (found) resolve(Number(found[1]));
+    });
+    child.on('error', reject);
+    child.on('close', () => reject(new Error('python3 -m http.server ended: ' + said)));
+  });
+  return { requested, address: () => ({ port }), close: () => child.kill() };
+}
+
+// Runs `body({browser, base, browserName, server})` with a site served (the browser build's
+// unless told) by scripts/serve-web.mjs (isolation headers on unless told) or, with server:
+// 'python', by a plain static server; and a fresh browser (Chromium unless told) with an
+// empty profile; stops both afterwards.
+export async function withBrowser(body,
+  { isolation = true, folder = site, browserName = 'chromium', server: serverKind } = {}) {
+  const server = serverKind === 'python' ? await servePlain(folder)
+    : await serveSite(folder, { port: 0, isolation });
+  if (!server.requested) {
+    server.requested = [];
+    server.on('request', (request) => server.requested.push(request.url));
+  }
+  const profile = await mkdtemp(path.join(tmpdir(), `gravity-${browserName}-`));
+  const browser = await launchers[browserName](profile);
   try {
-    return await body({ browser, base: `http://127.0.0.1:${server.address().port}/` });
+    return await body({ browser, base: `http://127.0.0.1:${server.address().port}/`,
+      browserName, server });
   } finally {
     await browser.close();
     server.close();
@@ -42,16 +92,43 @@ export async function withBrowser(body, { isolation = true, folder = site } = {}
   }
 }
 
+// The test `name` once in each browser of browserNames (as "name · firefox"):
+// `body({browser, base, browserName, server}, t)` runs under withBrowser with `options`.
+export function testInBrowsers(name, body, options = {}) {
+  for (const browserName of browserNames) {
+    test(`${name} · ${browserName}`, (t) =>
+      withBrowser((session) => body(session, t), { ...options, browserName }));
+  }
+}
+
 // Opens a program's page with the query `query` ({seed: 42, freeze: 10}); the page's
-// console lines are kept in page.consoleLines.
-export async function openProgram(browser, base, program, query = {}) {
+// console lines are kept in page.consoleLines. `viewport` (puppeteer's) sets the window's
+// size first; `beforeScripts` is a function evaluated in the page before its own scripts.
+export async function openProgram(browser, base, program, query = {},
+  { viewport = null, beforeScripts = null } = {}) {
   const page = await browser.newPage();
   page.consoleLines = [];
   page.on('console', (message) => page.consoleLines.push(message.text()));
+  if (viewport) await page.setViewport(viewport);
+  if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
   const address = new URL(program + '.html', base);
   for (const [key, value] of Object.entries(query)) address.searchParams.set(key, value);
   await page.goto(address.href);
+  await pageScriptStarted(page);
   return page;
+}
+
+// Waits until the page's own script has started (window.gravity is there), which is after
+// the reload a page served without the isolation headers makes through its service worker.
+// Asked anew each time: a wait inside the page ends with the document it started in.
+export async function pageScriptStarted(page, timeout = 60_000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const started = await page.evaluate(() => window.gravity !== undefined).catch(() => false);
+    if (started) return;
+    if (Date.now() > deadline) throw new Error(`the page's script did not start in ${timeout} ms`);
+    await sleep(50);
+  }
 }
 
 export function gravityOf(page) {
@@ -94,6 +171,12 @@ export async function canvasPicture(page) {
     requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const canvas = await page.$('#screen');
   return pictureFromPng(await canvas.screenshot({ type: 'png' }));
+}
+
+// The canvas's own pixels (whatever size the page shows it at), as a picture.
+export async function canvasPixels(page) {
+  const png = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  return pictureFromPng(Buffer.from(png.slice(png.indexOf(',') + 1), 'base64'));
 }
 
 // Where two pictures differ, outside the box `skip` ({x, y, width, height}) if given:

@@ -1,13 +1,16 @@
-// The pages in headless Chromium: how a program starts and ends there (keys, a malformed
-// seed, a run-time error) and what a browser that cannot run it shows. Enter at tribody's
-// end is tested with its picture there (pixels.test.mjs), to run it once.
+// The pages in each browser: how a program starts and ends there (keys, the page's key
+// buttons, a malformed setting, a run-time error, running again), what the page shows after
+// the end, and what a browser that cannot run it shows. How a page served without the
+// isolation headers isolates itself is tested with its picture there (pixels.test.mjs).
 import assert from 'node:assert/strict';
+import { mkdtemp, readdir, rm, symlink, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { test } from 'node:test';
+import { after } from 'node:test';
 
 import {
-  errorSite, gravityOf, nativeBin, openProgram, run, startXvfb, statusLine,
-  waitForState, withBrowser,
+  canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram, run, site,
+  startXvfb, statusLine, testInBrowsers, waitForState,
 } from './browser.mjs';
 
 // The exit code of a Linux program run to its end with `env` (in an X server of its own),
@@ -25,74 +28,244 @@ async function nativeEnd(file, env) {
 // A report's first line without the address, which differs between the builds.
 const withoutAddress = (line) => line.replace(/ at \$[0-9A-F]+$/, ' at $');
 
-test('pages', async (t) => {
-  await withBrowser(async ({ browser, base }) => {
-    await t.test('Escape ends swarmfall with exit code 0', async () => {
-      const page = await openProgram(browser, base, 'swarmfall', { seed: 42 });
+// The service workers the page registered (none where the server isolates it).
+const serviceWorkers = (page) => page.evaluate(() =>
+  navigator.serviceWorker.getRegistrations().then((all) => all.length));
+
+// What the page shows of its header, key buttons and status once the program has ended.
+async function endedPage(page) {
+  return page.evaluate(() => ({
+    keysOffered: !document.getElementById('keys-help').hidden,
+    keyButtons: !document.getElementById('keys').hidden,
+    runAgain: !document.getElementById('again').hidden,
+  }));
+}
+
+// Records each picture the page draws (a copy, with the page's state then) in
+// window.drawnFrames, before the page's own scripts run.
+function recordDrawnFrames() {
+  window.drawnFrames = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    window.drawnFrames.push({ state: window.gravity?.state,
+      data: Array.from(new Uint32Array(image.data.buffer.slice(0)).subarray(0, image.width)) });
+    if (window.drawnFrames.length > 2) window.drawnFrames.shift();
+    return put.call(this, image, ...rest);
+  };
+}
+
+testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
+  await t.test('Escape ends swarmfall with exit code 0; the status names both frame rates', async () => {
+    const page = await openProgram(browser, base, 'swarmfall', { seed: 42 });
+    await waitForState(page, ['running']);
+    await page.waitForFunction(() => / fps drawn /.test(document.getElementById('status')
+      .textContent), { timeout: 30_000 });
+    const status = await statusLine(page);
+    assert.match(status, /^swarmfall · running · \d+ fps shown · \d+ fps drawn · seed 42$/);
+    // Held like a finger would hold it: a frame's drain must end on the key-down itself.
+    await page.focus('#screen');
+    await page.keyboard.down('Escape');
+    const gravity = await waitForState(page, ['ended'], 10_000);
+    await page.keyboard.up('Escape');
+    assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null, runs: 1 });
+    assert.equal(await statusLine(page), 'swarmfall · ended · exit code 0 · seed 42');
+    assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
+    assert.equal(await serviceWorkers(page), 0, 'isolated by the server: no service worker');
+    await page.close();
+  });
+
+  // A tap on the page's key button, as a finger gives it, ends each program that reads
+  // the key; Enter pressed before tribody's or lissajous's wait counts, as typed ahead.
+  for (const { program, key } of [
+    { program: 'swarmfall', key: 'Escape' },
+    { program: 'showcase', key: 'Escape' },
+    { program: 'lissajous', key: 'Enter' },
+    { program: 'tribody', key: 'Enter' },
+  ]) {
+    await t.test(`the ${key} button ends ${program} with exit code 0`, async () => {
+      // A phone where the browser can play one (Chromium), else a phone-sized window and
+      // the mouse (held a moment, as a finger is).
+      const phone = browserName === 'chromium';
+      const page = await openProgram(browser, base, program, {}, {
+        viewport: { width: 412, height: 915, deviceScaleFactor: 2, isMobile: phone, hasTouch: phone },
+      });
       await waitForState(page, ['running']);
-      await page.waitForFunction(() => /\d+ frames/.test(document.getElementById('status')
-        .textContent), { timeout: 30_000 });
-      const status = await statusLine(page);
-      assert.match(status, /^swarmfall · running · \d+ fps · \d+ frames · seed 42$/);
-      // Held like a finger would hold it: a frame's drain must end on the key-down itself.
-      await page.focus('#screen');
-      await page.keyboard.down('Escape');
-      const gravity = await waitForState(page, ['ended'], 10_000);
-      await page.keyboard.up('Escape');
-      assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null });
+      if (phone) await page.tap('#key-' + key);
+      else await page.click('#key-' + key, { delay: 50 });
+      const gravity = await waitForState(page, ['ended'], 300_000);
+      assert.equal(gravity.exitCode, 0, JSON.stringify(gravity));
+      assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
+      if (program === 'tribody') {
+        assert.equal(await page.$eval('#progress-text', (e) => e.textContent),
+          '100,000,000 of 100,000,000 steps');
+        assert.deepEqual(await page.$eval('#progress', (e) => [e.value, e.max]),
+          [100_000_000, 100_000_000]);
+      }
       await page.close();
     });
+  }
 
-    // The page reports what the Linux program reports for the same seed.
-    for (const seed of ['-1', '', '18446744073709551616', '4x2']) {
-      await t.test(`a malformed seed "${seed}" ends the page as on Linux`, async () => {
-        const linux = await nativeEnd(path.join(nativeBin, 'driftfield'), { GRAVITY_SEED: seed });
-        assert.equal(linux.code, 2);
-        const page = await openProgram(browser, base, 'driftfield', { seed });
-        const gravity = await waitForState(page, ['ended', 'running'], 30_000);
-        assert.deepEqual(gravity, { state: 'ended', exitCode: 2, error: linux.firstLine });
-        assert.equal(await page.$eval('#message', (e) => e.textContent), linux.firstLine);
-        assert.ok(page.consoleLines.includes(linux.firstLine), 'the message is on the console');
-        await page.close();
-      });
-    }
+  await t.test('tribody shows its steps as they are done', async () => {
+    const page = await openProgram(browser, base, 'tribody');
+    await waitForState(page, ['running']);
+    const steps = () => page.$eval('#progress', (e) => e.value);
+    await page.waitForFunction(() => document.getElementById('progress').value > 0,
+      { timeout: 60_000, polling: 50 });
+    const first = await steps();
+    await page.waitForFunction((was) => document.getElementById('progress').value > was,
+      { timeout: 60_000, polling: 50 }, first);
+    assert.ok(await steps() <= 100_000_000);
+    assert.match(await page.$eval('#progress-text', (e) => e.textContent),
+      /^[\d,]+ of 100,000,000 steps$/);
+    await page.close();
   });
+
+  // The page never reads a picture the program has let go: after the end the canvas keeps
+  // the last picture drawn while the program ran, and nothing is drawn after the end.
+  for (const program of ['swarmfall', 'showcase']) {
+    await t.test(`${program}'s canvas after the end is its last frame, 10 runs`, async () => {
+      for (let i = 0; i < 10; i++) {
+        const page = await openProgram(browser, base, program, { seed: 42 },
+          { beforeScripts: recordDrawnFrames });
+        await waitForState(page, ['running']);
+        await page.waitForFunction(() => window.gravityFrames.total > 5, { timeout: 30_000 });
+        await page.focus('#screen');
+        await page.keyboard.down('Escape');
+        const gravity = await waitForState(page, ['ended'], 10_000);
+        await page.keyboard.up('Escape');
+        assert.equal(gravity.exitCode, 0);
+        await page.evaluate(() => new Promise((resolve) =>
+          requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 100)))));
+        const drawn = await page.evaluate(() => window.drawnFrames);
+        const last = drawn.at(-1);
+        assert.notEqual(last.state, 'ended', 'a picture drawn after the end');
+        const canvas = await canvasPixels(page);
+        const topRow = Array.from(canvas.pixels.subarray(0, canvas.width),
+          (rgb) => (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >>> 16)) >>> 0);
+        assert.deepEqual(topRow, last.data, `run ${i + 1}: the top row after the end`);
+        await page.close();
+      }
+    });
+  }
+
+  await t.test('Run again with the same seed shows the same picture', async () => {
+    const query = { seed: 7, freeze: 441 * 30 };
+    const page = await openProgram(browser, base, 'driftfield', query);
+    assert.equal((await waitForState(page, ['paused', 'ended'], 120_000)).state, 'paused');
+    const first = await canvasPixels(page);
+    assert.ok(new Set(first.pixels).size > 1, 'the picture shows something');
+    await page.click('#run-again');
+    await page.waitForFunction(() => window.gravity.runs === 2 &&
+      window.gravity.state === 'paused', { timeout: 120_000, polling: 50 });
+    assert.ok(await page.evaluate(() => window.gravityFrames.total) > 0, 'drawn anew');
+    const found = differences(await canvasPixels(page), first);
+    assert.equal(found.count, 0, JSON.stringify(found));
+    assert.match(await statusLine(page), / · seed 7$/);
+    await page.click('#run-new-seed');
+    await page.waitForFunction(() => window.gravity.runs === 3, { timeout: 10_000 });
+    const seed = new URL(page.url()).searchParams.get('seed');
+    assert.notEqual(seed, '7');
+    assert.match(await statusLine(page), new RegExp(` · seed ${seed}$`));
+    await page.close();
+  });
+
+  // The page reports what the Linux program reports for the same seed, in the address's
+  // terms.
+  for (const seed of ['-1', '', '18446744073709551616', '4x2']) {
+    await t.test(`a malformed seed "${seed}" ends the page as on Linux`, async () => {
+      const linux = await nativeEnd(path.join(nativeBin, 'driftfield'), { GRAVITY_SEED: seed });
+      assert.equal(linux.code, 2);
+      assert.match(linux.firstLine, /^Error: GRAVITY_SEED=/);
+      const inPageTerms = linux.firstLine.replace('GRAVITY_SEED=', '?seed=');
+      const page = await openProgram(browser, base, 'driftfield', { seed });
+      const gravity = await waitForState(page, ['ended', 'running'], 30_000);
+      assert.deepEqual(gravity, { state: 'ended', exitCode: 2, error: inPageTerms, runs: 1 });
+      assert.equal(await page.$eval('#message', (e) => e.textContent), inPageTerms);
+      assert.ok(page.consoleLines.includes(linux.firstLine), 'the program\'s line on the console');
+      await page.close();
+    });
+  }
+
+  // ?screen= that no window can have is refused before the program starts; one too large
+  // for the program's memory is its out-of-memory error.
+  // (Quoted as the programs quote a setting: bytes, at most 40 of them.)
+  for (const { screen, refused, quoted = `"${screen}"` } of [
+    { screen: 'abc', refused: true },
+    { screen: '0x600', refused: true },
+    { screen: '1024x32768', refused: true },
+    { screen: '\u00e9'.repeat(30), refused: true,
+      quoted: '"' + '\\xc3\\xa9'.repeat(20) + '"... (60 bytes)' },
+    { screen: '10000x10000', refused: false },
+    { screen: '30000x30000', refused: false },
+  ]) {
+    await t.test(`tribody with ?screen=${screen.slice(0, 12)}`, async () => {
+      const page = await openProgram(browser, base, 'tribody', { screen });
+      const gravity = await waitForState(page, ['ended', 'waiting'], 60_000);
+      const message = await page.$eval('#message', (e) => e.textContent);
+      assert.equal(message, gravity.error);
+      if (refused) {
+        assert.equal(gravity.exitCode, 2);
+        assert.equal(gravity.error, `Error: ?screen=${quoted} is not a screen size ` +
+          'WIDTHxHEIGHT (each 1 to 32767 pixels)');
+        assert.ok(page.consoleLines.includes(gravity.error), 'the message on the console');
+      } else {
+        assert.equal(gravity.exitCode, 203, JSON.stringify(gravity));
+        assert.match(gravity.error, /^Runtime error 203 at \$[0-9A-F]+$/);
+      }
+      await page.close();
+    });
+  }
 });
 
 // Each run-time error ends the page with the Linux program's exit code and first line (but
 // for the address), shown under the canvas and on the console.
-test('run-time errors reach the page', async (t) => {
-  await withBrowser(async ({ browser, base }) => {
-    for (const code of [201, 203, 207, 215]) {
-      await t.test(`run-time error ${code}`, async () => {
-        const linux = await nativeEnd(process.env.GRAVITY_RUN_ERROR, { GRAVITY_SEED: code });
-        assert.equal(linux.code, code);
-        assert.match(linux.firstLine, new RegExp(`^Runtime error ${code} at \\$[0-9A-F]+$`));
-        const page = await openProgram(browser, base, 'run_error', { seed: code });
-        const gravity = await waitForState(page, ['ended'], 30_000);
-        assert.equal(gravity.exitCode, code);
-        assert.equal(withoutAddress(gravity.error), withoutAddress(linux.firstLine));
-        assert.equal(await page.$eval('#message', (e) => e.textContent), gravity.error);
-        assert.ok(page.consoleLines.includes(gravity.error), 'the report is on the console');
-        await page.close();
-      });
-    }
-  }, { folder: errorSite });
-});
+testInBrowsers('run-time errors reach the page', async ({ browser, base }, t) => {
+  for (const code of [201, 203, 207, 215]) {
+    await t.test(`run-time error ${code}`, async () => {
+      const linux = await nativeEnd(process.env.GRAVITY_RUN_ERROR, { GRAVITY_SEED: code });
+      assert.equal(linux.code, code);
+      assert.match(linux.firstLine, new RegExp(`^Runtime error ${code} at \\$[0-9A-F]+$`));
+      const page = await openProgram(browser, base, 'run_error', { seed: code });
+      const gravity = await waitForState(page, ['ended'], 30_000);
+      assert.equal(gravity.exitCode, code);
+      assert.equal(withoutAddress(gravity.error), withoutAddress(linux.firstLine));
+      assert.equal(await page.$eval('#message', (e) => e.textContent), gravity.error);
+      assert.ok(page.consoleLines.includes(gravity.error), 'the report is on the console');
+      await page.close();
+    });
+  }
+}, { folder: errorSite });
 
-test('without cross-origin isolation the page says why and loads no program', async () => {
-  await withBrowser(async ({ browser, base }) => {
-    const page = await openProgram(browser, base, 'swarmfall');
-    const gravity = await waitForState(page, ['ended', 'running'], 30_000);
-    assert.equal(gravity.state, 'ended');
-    assert.equal(gravity.exitCode, null);
-    const message = await page.$eval('#message', (e) => e.textContent);
-    assert.match(message, /cross-origin isolation/);
-    assert.equal(gravity.error, message);
-    assert.ok(await page.$eval('#screen', (e) => e.hidden), 'no empty canvas');
-    const loaded = await page.evaluate(() => [...document.scripts].map((s) => s.src));
-    assert.ok(!loaded.some((src) => src.endsWith('swarmfall.js')), 'swarmfall.js not loaded');
-    assert.deepEqual(await gravityOf(page), gravity);
-    await page.close();
-  }, { isolation: false });
-});
+// The site with a service worker that leaves every response as it is: a page it cannot
+// isolate (as in a browser that keeps the headers of a worker's responses from counting).
+async function siteWithIdleWorker() {
+  const folder = await mkdtemp(path.join(tmpdir(), 'gravity-idle-worker-'));
+  for (const name of await readdir(site)) {
+    if (name !== 'isolation-worker.js') await symlink(path.join(site, name), path.join(folder, name));
+  }
+  await writeFile(path.join(folder, 'isolation-worker.js'),
+    "self.addEventListener('fetch', () => {});\n");
+  return folder;
+}
+
+// Loaded once more through the worker and still not isolated, the page is not loaded again:
+// it says why it cannot run and loads no program.
+const idleSite = await siteWithIdleWorker();
+testInBrowsers('a page its worker cannot isolate says why, after one reload', async (
+  { browser, base, server }) => {
+  const page = await openProgram(browser, base, 'swarmfall');
+  const gravity = await waitForState(page, ['ended', 'running'], 30_000);
+  assert.equal(gravity.state, 'ended');
+  assert.equal(gravity.exitCode, null);
+  const message = await page.$eval('#message', (e) => e.textContent);
+  assert.match(message, /cross-origin isolation/);
+  assert.equal(gravity.error, message);
+  assert.ok(await page.$eval('#screen', (e) => e.hidden), 'no empty canvas');
+  assert.equal(await serviceWorkers(page), 1);
+  const pages = server.requested.filter((url) => url.startsWith('/swarmfall.html'));
+  assert.equal(pages.length, 2, 'loaded twice: ' + server.requested.join(' '));
+  assert.ok(!server.requested.includes('/swarmfall.js'), 'swarmfall.js not loaded');
+  assert.deepEqual(await gravityOf(page), gravity);
+  await page.close();
+}, { isolation: false, folder: idleSite });
+after(() => rm(idleSite, { recursive: true, force: true }));

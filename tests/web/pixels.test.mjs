@@ -1,14 +1,14 @@
 // Each program's page, seeded and stopped at a fixed point, shows exactly the picture the Linux
 // program shows at that point: a screenshot of the canvas against a capture of the native
-// window taken in this run, pixel for pixel. swarmfall and orrery draw their frame rate at the
+// window taken in this run, pixel for pixel; in each browser, and served with the isolation
+// headers or (through the site's service worker) without them. swarmfall and orrery draw their frame rate at the
 // top left (timing dependent): all the rest must be the same, and there the text's rows must
 // be (every digit of the font spans the same rows, whichever digits were drawn).
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
 
 import {
   canvasPicture, differences, nativePicture, openProgram, pressKey, readingInput,
-  waitForState, withBrowser,
+  testInBrowsers, waitForState,
 } from './browser.mjs';
 
 const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
@@ -45,34 +45,60 @@ function whiteRows(picture, box) {
   return rows;
 }
 
-test('each page shows the Linux picture', async (t) => {
-  await withBrowser(async ({ browser, base }) => {
-    for (const c of cases) {
-      await t.test(c.program, async () => {
-        const linux = await nativePicture(c.program, nativeEnv(c),
-          { atEnd: c.atEnd, screen: c.screen });
-        assert.ok(new Set(linux.pixels).size > 1, 'the Linux picture shows something');
-        const query = { screen: `${linux.width}x${linux.height}` };
-        if (c.seed !== undefined) query.seed = c.seed;
-        if (c.freeze !== undefined) query.freeze = c.freeze;
-        const page = await openProgram(browser, base, c.program, query);
-        const gravity = await waitForState(page, [c.until ?? 'paused', 'ended'], 300_000);
-        assert.equal(gravity.state, c.until ?? 'paused', JSON.stringify(gravity));
-        const web = await canvasPicture(page);
-        if (c.until === 'waiting') {
-          await pressKey(page, 'Enter');
-          assert.deepEqual(await waitForState(page, ['ended'], 10_000),
-            { state: 'ended', exitCode: 0, error: null });
-        }
-        await page.close();
-        const found = differences(web, linux, c.textBox);
-        assert.equal(found.count, 0, JSON.stringify(found));
-        if (c.textBox) {
-          const rows = whiteRows(linux, c.textBox);
-          assert.ok(rows.length > 0, 'the frame rate on Linux');
-          assert.deepEqual(whiteRows(web, c.textBox), rows, 'the frame rate\'s rows');
-        }
-      });
-    }
-  });
+// The Linux picture of a case, taken once for all the browsers and servers of this run.
+const linuxPictures = new Map();
+function linuxPicture(c) {
+  if (!linuxPictures.has(c)) {
+    linuxPictures.set(c, nativePicture(c.program, nativeEnv(c), { atEnd: c.atEnd, screen: c.screen }));
+  }
+  return linuxPictures.get(c);
+}
+
+// Runs case `c` in a page of `base` and compares its picture with the Linux one.
+async function comparePictures(browser, base, c) {
+  const linux = await linuxPicture(c);
+  assert.ok(new Set(linux.pixels).size > 1, 'the Linux picture shows something');
+  const query = { screen: `${linux.width}x${linux.height}` };
+  if (c.seed !== undefined) query.seed = c.seed;
+  if (c.freeze !== undefined) query.freeze = c.freeze;
+  const page = await openProgram(browser, base, c.program, query);
+  const gravity = await waitForState(page, [c.until ?? 'paused', 'ended'], 300_000);
+  assert.equal(gravity.state, c.until ?? 'paused', JSON.stringify(gravity));
+  const web = await canvasPicture(page);
+  if (c.until === 'waiting') {
+    await pressKey(page, 'Enter');
+    assert.deepEqual(await waitForState(page, ['ended'], 10_000),
+      { state: 'ended', exitCode: 0, error: null, runs: 1 });
+  }
+  const isolated = await page.evaluate(() => ({ isolated: window.crossOriginIsolated,
+    throughWorker: navigator.serviceWorker.controller !== null }));
+  await page.close();
+  const found = differences(web, linux, c.textBox);
+  assert.equal(found.count, 0, JSON.stringify(found));
+  if (c.textBox) {
+    const rows = whiteRows(linux, c.textBox);
+    assert.ok(rows.length > 0, 'the frame rate on Linux');
+    assert.deepEqual(whiteRows(web, c.textBox), rows, 'the frame rate\'s rows');
+  }
+  return isolated;
+}
+
+testInBrowsers('each page shows the Linux picture', async ({ browser, base }, t) => {
+  for (const c of cases) {
+    await t.test(c.program, async () => {
+      assert.deepEqual(await comparePictures(browser, base, c),
+        { isolated: true, throughWorker: false });
+    });
+  }
 });
+
+// A static host that cannot send the headers (serve-web --no-isolation, Python's server):
+// the page isolates itself through its service worker, then runs as with them.
+const swarmfall = cases.find((c) => c.program === 'swarmfall');
+for (const server of [{ isolation: false }, { server: 'python' }]) {
+  const name = server.server ?? 'serve-web --no-isolation';
+  testInBrowsers(`served by ${name}, the page shows the Linux picture`, async ({ browser, base }) => {
+    assert.deepEqual(await comparePictures(browser, base, swarmfall),
+      { isolated: true, throughWorker: true });
+  }, server);
+}

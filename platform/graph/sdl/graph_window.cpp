@@ -47,7 +47,10 @@ Uint32 RefreshPeriodMs() {
 
 bool OnWayland() { return std::string_view(SDL_GetCurrentVideoDriver()) == "wayland"; }
 
+// SDL's failure in its own words, unless the display is going away: then it ends the program
+// as the lost display it is.
 void Complain(const char* what) {
+  sdl_video::EndIfCompositorGoing();
   std::fprintf(stderr, "Error: %s: %s\n", what, SDL_GetError());
   std::fflush(stderr);
 }
@@ -142,6 +145,7 @@ SDL_Point WindowService::MaximiseForCompositor() {
 
 void WindowService::Handle(const SDL_Event& event) {
   if (sdl_video::DestroyedFromOutside(event, window_)) {
+    sdl_video::BeforeDestroyingGoneWindow(window_);
     Destroy();  // as if closed; SDL's requests on the gone window fail harmlessly
   } else if (event.type == SDL_QUIT) {
     sdl_video::EndIfDisplayLost();

@@ -34,7 +34,7 @@ std::int16_t GraphWindow::Open(WindowMode mode, KeptSurface& surface) {
 }
 
 void GraphWindow::Close() {
-  if (shown) web_page::Hide();
+  if (shown) web_page::Hide(shown_picture);
   shown = false;
 }
 

@@ -3,7 +3,7 @@
 namespace win32::detail {
 namespace {
 
-// The build puts DejaVu Sans's files into the program's file system here.
+// font_pack.js puts DejaVu Sans's files into the program's file system here.
 constexpr const char kFontFolder[] = "/fonts/";
 
 // The weights at which fontconfig on Debian moves from one DejaVu Sans file to the next.

@@ -115,9 +115,10 @@ void SdlWindowSystem::OnWindowEvent(const SDL_WindowEvent& e) {
 // (its procedure cannot keep a window that is gone).
 void SdlWindowSystem::OnWindowSystemEvent(const SDL_Event& e) {
   for (const auto& w : windows_) {
-    SDL_Window* sdl = static_cast<const SdlWindow&>(*w).sdl;
-    if (Sdl([&] { return sdl_video::DestroyedFromOutside(e, sdl); })) {
-      DestroyWindow(w->hwnd);
+    auto& window = static_cast<SdlWindow&>(*w);
+    if (Sdl([&] { return sdl_video::DestroyedFromOutside(e, window.sdl); })) {
+      window.destroyed_from_outside = true;
+      DestroyWindow(window.hwnd);
       return;
     }
   }

@@ -24,6 +24,7 @@ auto Sdl(Call&& call) {
 struct SdlWindow final : Window {
   SDL_Window* sdl = nullptr;
   std::uint32_t sdl_id = 0;
+  bool destroyed_from_outside = false;  // another client ended it: SDL must not wait for it
 
   // The client surface while drawing calls hold it (locks nest); presented at the last
   // unlock, as the union of what they wrote.

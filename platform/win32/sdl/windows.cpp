@@ -27,7 +27,12 @@ WindowBackend& PlatformWindowBackend() { return SdlWindowSystem::Get(); }
 
 namespace {
 
-std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+// SDL's failure in its own words, unless the display is going away: then it ends the program
+// as the lost display it is.
+std::string SdlError(const char* what) {
+  sdl_video::EndIfCompositorGoing();
+  return std::string(what) + ": " + SDL_GetError();
+}
 
 }  // namespace
 
@@ -88,7 +93,11 @@ bool SdlWindowSystem::ShowWindow(Window& window, std::string& why) {
 }
 
 void SdlWindowSystem::DestroyNative(Window& window) {
-  Sdl([&] { SDL_DestroyWindow(static_cast<SdlWindow&>(window).sdl); });
+  const SdlWindow& w = static_cast<SdlWindow&>(window);
+  Sdl([&] {
+    if (w.destroyed_from_outside) sdl_video::BeforeDestroyingGoneWindow(w.sdl);
+    SDL_DestroyWindow(w.sdl);
+  });
 }
 
 void SdlWindowSystem::SetTitle(Window& window, const std::string& utf8) {

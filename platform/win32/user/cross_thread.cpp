@@ -42,7 +42,7 @@ bool CrossThreadInbox::Live(HWND hwnd) const {
 
 bool CrossThreadInbox::Post(const MSG& msg) {
   std::lock_guard lock(mutex_);
-  if (!Live(msg.hwnd) || posted_.size() >= kMaxPosted) return false;
+  if (!Live(msg.hwnd) || posted_.size() + queue_.size() >= kMaxPosted) return false;
   posted_.push_back(msg);
   mail_.store(true, std::memory_order_release);
   return true;

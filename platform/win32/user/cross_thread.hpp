@@ -5,8 +5,9 @@
 // The handle table is the program thread's alone, so other threads check a window's
 // existence against the set of live windows kept here, under the same lock.
 //
-// Bounds: at most kMaxPosted posted messages wait at once (a post beyond them fails, as a
-// full Win32 queue refuses one). A sender never waits on a window that is gone: destroying
+// Bounds: the posts waiting here and the messages in the program thread's queue together
+// stay within the queue's capacity (a post beyond it fails, as a full Win32 queue refuses
+// one). A sender never waits on a window that is gone: destroying
 // the window, or ending the inbox (Close, at the end of the program), releases every sender
 // still waiting for it with result 0.
 #pragma once
@@ -18,17 +19,21 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/user/message_queue.hpp"
 #include "platform/win32/types.hpp"
 
 namespace win32::detail {
 
 class CrossThreadInbox {
  public:
+  // `queue`: the program thread's queue, which the delivered posts join.
+  explicit CrossThreadInbox(const MessageQueue& queue) : queue_(queue) {}
+
   // The calling thread becomes the program's thread (the one whose windows these are).
   void ClaimOwnership() { owner_.store(std::this_thread::get_id()); }
   bool OnOwnerThread() const { return owner_.load() == std::this_thread::get_id(); }
 
-  static constexpr std::size_t kMaxPosted = 10000;
+  static constexpr std::size_t kMaxPosted = MessageQueue::kCapacity;
 
   void WindowCreated(HWND hwnd);
   // Also releases the senders still waiting for the window (result 0).
@@ -37,7 +42,8 @@ class CrossThreadInbox {
   // sends fail at once (no window is live any more).
   void Close();
 
-  // From another thread: false when the window does not exist or kMaxPosted wait already.
+  // From another thread: false when the window does not exist or kMaxPosted messages wait
+  // already, here and in the queue.
   bool Post(const MSG& msg);
   // From another thread: waits until the program's thread has run the window procedure;
   // 0 when the window does not exist (or is gone before it was delivered).
@@ -80,6 +86,7 @@ class CrossThreadInbox {
   template <typename Matches>
   void ReleaseSenders(Matches matches);
 
+  const MessageQueue& queue_;
   std::atomic<std::thread::id> owner_{};
   std::mutex mutex_;
   std::condition_variable delivered_;

@@ -3,9 +3,12 @@
 // A ring that grows by doubling and never shrinks, so that steady posting and taking
 // allocates nothing. Taking finds the oldest message that matches a window and a code
 // range; a match behind older messages of other windows is taken out of the middle.
+// It holds at most kCapacity messages, as a Win32 thread's queue does: a push beyond them
+// is refused (PostMessageA then returns FALSE; input that finds it full is dropped).
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -40,7 +43,10 @@ struct MessageFilter {
 
 class MessageQueue {
  public:
-  void Push(const QueuedMessage& m);
+  static constexpr std::size_t kCapacity = 10000;
+
+  // False (and nothing queued) when kCapacity messages wait already.
+  bool Push(const QueuedMessage& m);
   // The newest message, to which a key press's text is added; nullptr when empty.
   QueuedMessage* Newest();
   // The oldest match, removed when `remove`; false (and `out` untouched) without a match.
@@ -48,8 +54,10 @@ class MessageQueue {
   // Drops every message of a window (it was destroyed).
   void DropWindow(HWND hwnd);
 
-  std::size_t size() const { return count_; }
-  bool empty() const { return count_ == 0; }
+  // Any thread may ask (the inbox does, to refuse posts the queue has no room for); only
+  // the program's thread changes it.
+  std::size_t size() const { return count_.load(std::memory_order_relaxed); }
+  bool empty() const { return size() == 0; }
 
  private:
   QueuedMessage& At(std::size_t i) { return ring_[(head_ + i) & (ring_.size() - 1)]; }
@@ -57,7 +65,7 @@ class MessageQueue {
 
   std::vector<QueuedMessage> ring_;  // capacity a power of two
   std::size_t head_ = 0;
-  std::size_t count_ = 0;
+  std::atomic<std::size_t> count_{0};
 };
 
 }  // namespace win32::detail

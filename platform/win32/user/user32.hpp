@@ -147,6 +147,7 @@ GRAVITY_DISPLAY_API BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filter_min, UINT
                                       UINT remove);
 GRAVITY_DISPLAY_API BOOL TranslateMessage(const MSG* msg);
 GRAVITY_DISPLAY_API LRESULT DispatchMessageA(const MSG* msg);
+// FALSE once 10,000 messages wait in the queue (from any thread), as Win32's default limit.
 GRAVITY_DISPLAY_API BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wparam,
                                       LPARAM lparam);  // any thread
 GRAVITY_DISPLAY_API LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wparam,

@@ -12,10 +12,10 @@ void WindowSystem::DeliverMail() {
                 });
 }
 
-void WindowSystem::Post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+bool WindowSystem::Post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   QueuedMessage q;
   q.msg = MSG{hwnd, message, wparam, lparam, Ticks(), pointer};
-  queue.Push(q);
+  return queue.Push(q);
 }
 
 }  // namespace detail
@@ -68,8 +68,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (!ws.OnProgramThread())
     return ws.inbox.Post(MSG{hwnd, message, wparam, lparam, 0, POINT{0, 0}}) ? TRUE : FALSE;
   if (ws.Find(hwnd) == nullptr) return FALSE;
-  ws.Post(hwnd, message, wparam, lparam);
-  return TRUE;
+  return ws.Post(hwnd, message, wparam, lparam) ? TRUE : FALSE;
 }
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

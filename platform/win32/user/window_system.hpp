@@ -113,15 +113,16 @@ class WindowSystem : public WindowBackend {
 
   // Messages from other threads into the window procedures and the queue.
   void DeliverMail();
-  // A posted message for a window, stamped with the time and the pointer.
-  void Post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  // A posted message for a window, stamped with the time and the pointer; false when the
+  // queue is full.
+  bool Post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
   // WindowBackend, the parts every backend shares.
   bool GetWindowRect(HWND hwnd, RECT& rect) override;
   bool GetSystemMetric(std::int32_t index, std::int32_t& value) override;
 
   MessageQueue queue;
-  CrossThreadInbox inbox;
+  CrossThreadInbox inbox{queue};
   FrameModel frame;
   POINT pointer{0, 0};  // last pointer position seen, screen coordinates
   // The key-down PeekMessageA handed out last, with the text its key press typed.

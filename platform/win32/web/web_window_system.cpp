@@ -84,9 +84,8 @@ bool WebWindowSystem::ShowWindow(Window& window, std::string& /*why*/) {
 }
 
 void WebWindowSystem::DestroyNative(Window& window) {
-  if (shown_ != &window) return;
-  web_page::Hide();
-  shown_ = nullptr;
+  web_page::Hide(static_cast<WebWindow&>(window).picture);
+  if (shown_ == &window) shown_ = nullptr;
 }
 
 ClientArea WebWindowSystem::Client(const Window& window) {

@@ -15,6 +15,10 @@
 namespace win32::detail {
 
 struct WebWindow final : Window {
+  // The page lets go of the pixels before they are freed, however the window ends (at the
+  // program's exit too, when the window system itself goes).
+  ~WebWindow() override { web_page::Hide(picture); }
+
   ClientArea client;
   std::vector<std::uint32_t> pixels;  // client.width x client.height
   std::atomic<bool> changed{false};

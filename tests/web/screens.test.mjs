@@ -1,0 +1,67 @@
+// The pages on screens of every size: the canvas is always wholly visible, its aspect kept,
+// shrunk to fit a narrow window or a phone (laid out at the phone's own width, with text
+// large enough to read), and enlarged by a whole factor, pixels kept square, where there is
+// room.
+import assert from 'node:assert/strict';
+import { openProgram, testInBrowsers, waitForState } from './browser.mjs';
+
+const phone = { width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true };
+const cases = [
+  { name: 'a 400 x 800 window', viewport: { width: 400, height: 800 }, program: 'tribody' },
+  { name: 'a 400 x 800 window', viewport: { width: 400, height: 800 }, program: 'swarmfall' },
+  { name: 'a phone', viewport: phone, program: 'tribody' },
+  { name: 'a phone', viewport: phone, program: 'showcase' },
+  { name: 'a phone turned sideways', program: 'orrery',
+    viewport: { ...phone, width: phone.height, height: phone.width } },
+  { name: 'a wide window', viewport: { width: 1920, height: 1400 }, program: 'showcase', factor: 2 },
+  { name: 'a window of its size', viewport: { width: 1100, height: 1000 }, program: 'tribody', factor: 1 },
+];
+
+// Where the page shows its canvas and what it lays out around it.
+function layout() {
+  const canvas = document.getElementById('screen');
+  const box = canvas.getBoundingClientRect();
+  return {
+    box: { left: box.left, top: box.top, right: box.right, bottom: box.bottom,
+      width: box.width, height: box.height },
+    pixels: { width: canvas.width, height: canvas.height },
+    window: { width: innerWidth, height: innerHeight },
+    pageWidth: document.documentElement.scrollWidth,
+    rendering: getComputedStyle(canvas).imageRendering,
+    statusFont: parseFloat(getComputedStyle(document.getElementById('status')).fontSize),
+    buttonHeight: document.getElementById('run-again').getBoundingClientRect().height,
+  };
+}
+
+testInBrowsers('the canvas is wholly visible on every screen', async (
+  { browser, base, browserName }, t) => {
+  for (const c of cases) {
+    await t.test(`${c.program} in ${c.name}`, async () => {
+      // A phone where the browser can play one (Chromium), else a window of its size.
+      const viewport = browserName === 'chromium' ? c.viewport
+        : { width: c.viewport.width, height: c.viewport.height };
+      const page = await openProgram(browser, base, c.program, {}, { viewport });
+      await waitForState(page, ['running']);
+      const seen = await page.evaluate(layout);
+      const { box, pixels } = seen;
+      assert.equal(seen.window.width, c.viewport.width, 'laid out at the screen\'s own width');
+      assert.ok(box.left >= 0 && box.top >= 0 && box.right <= seen.window.width &&
+        box.bottom <= seen.window.height, JSON.stringify(seen));
+      assert.ok(seen.pageWidth <= seen.window.width, 'nothing to scroll sideways');
+      assert.ok(Math.abs(box.width / box.height - pixels.width / pixels.height) < 0.01,
+        'the aspect kept');
+      if (c.factor !== undefined) {
+        assert.deepEqual([box.width, box.height],
+          [pixels.width * c.factor, pixels.height * c.factor]);
+        assert.equal(seen.rendering, 'pixelated');
+      } else {
+        // Shrunk, it still fills the width or the height it has.
+        assert.ok(box.width >= seen.window.width - 40 || box.height >= seen.window.height / 2,
+          JSON.stringify(seen));
+      }
+      assert.ok(seen.statusFont >= 12, 'readable text');
+      assert.ok(seen.buttonHeight >= 36, 'buttons a finger can hit');
+      await page.close();
+    });
+  }
+});
