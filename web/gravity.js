@@ -297,14 +297,28 @@
     window.gravityProgram(settings);
   }
 
+  // The button the last press began on. A tap on a key button that ends the program hides
+  // the key buttons, and Run again takes their place under the finger: the click that ends
+  // the tap must not run the program again. So these buttons act on a click only when the
+  // press began on them, or when it comes from the keyboard.
+  let pressedButton = null;
+  addEventListener('pointerdown', (e) => {
+    pressedButton = e.target instanceof Element ? e.target.closest('button') : null;
+  }, true);
+  function onOwnClick(button, action) {
+    button.addEventListener('click', (e) => {
+      if (e.detail === 0 || pressedButton === button) action();
+    });
+  }
+
   function offerRunAgain() {
-    document.getElementById('run-again').addEventListener('click', () => start());
+    onOwnClick(document.getElementById('run-again'), () => start());
     const fresh = document.getElementById('run-new-seed');
     if (!seeded) {
       fresh.remove();
       return;
     }
-    fresh.addEventListener('click', () => {
+    onOwnClick(fresh, () => {
       seed = String(randomSeed());
       query.set('seed', seed);
       history.replaceState(null, '', '?' + query.toString());

@@ -119,60 +119,74 @@ void PrintTo(const Framed& f, std::ostream* os) { *os << f.program; }
 
 class Decorations : public WaylandSession, public ::testing::WithParamInterface<Framed> {};
 
-TEST_P(Decorations, TheWindowHasATitleBarAboveItsClientArea) {
-  const Framed& f = GetParam();
-  auto environment = weston_.ClientEnvironment();
-  environment["GRAVITY_SEED"] = "1";
-  ChildProcess program(f.binary, environment);
+// What a screenshot shows of a framed window: the client area's top row (the first of many
+// rows that are mostly black, -1 for none), the colour that fills most of the 20 rows above
+// it and how many of their pixels have it, and how many pixels there are clearly lighter than
+// that colour between its ends (the buttons).
+struct Frame {
+  int top = -1;
+  std::uint32_t bar = 0;
+  int bar_pixels = 0;
+  int button_pixels = 0;
+};
+
+Frame FrameOf(const Image& image, int client_width) {
   const std::uint32_t black = Rgb(0, 0, 0);
-  const auto row_count = [](const Image& image, int y, std::uint32_t colour) {
+  const auto row_count = [&](int y, std::uint32_t colour) {
     int n = 0;
     for (int x = 0; x < image.width; ++x) n += image.at(x, y) == colour;
     return n;
   };
-  // The client area's top row: the first of many rows that are mostly black.
-  int top = -1;
-  Image output;
-  WaitUntil(
-      [&] {
-        output = Output();
-        for (int y = 0; y + 100 < output.height; ++y) {
-          bool client = true;
-          for (int k = 0; k < 100 && client; k += 10)
-            client = row_count(output, y + k, black) >= f.width - 40;
-          if (client) {
-            top = y;
-            return true;
-          }
-        }
-        return false;
-      },
-      20s);
-  ASSERT_GE(top, 20) << "no client area, or no room above it";
+  Frame f;
+  for (int y = 0; y + 100 < image.height && f.top < 0; ++y) {
+    bool client = true;
+    for (int k = 0; k < 100 && client; k += 10)
+      client = row_count(y + k, black) >= client_width - 40;
+    if (client) f.top = y;
+  }
+  if (f.top < 20) return f;
   std::map<std::uint32_t, int> band;
-  for (int y = top - 20; y < top; ++y)
-    for (int x = 0; x < output.width; ++x) ++band[output.at(x, y)];
-  const auto bar = std::max_element(band.begin(), band.end(),
-                                    [](auto& a, auto& b) { return a.second < b.second; });
-  EXPECT_NE(bar->first, black);
-  EXPECT_GE(bar->second, 20 * f.width * 3 / 4) << "the band above the client area is not a bar";
-  // The buttons: pixels clearly lighter than the bar, between its ends.
+  for (int y = f.top - 20; y < f.top; ++y)
+    for (int x = 0; x < image.width; ++x) ++band[image.at(x, y)];
+  const auto most = std::max_element(band.begin(), band.end(),
+                                     [](auto& a, auto& b) { return a.second < b.second; });
+  f.bar = most->first;
+  f.bar_pixels = most->second;
   const auto channel = [](std::uint32_t c, int shift) {
     return static_cast<int>((c >> shift) & 0xFF);
   };
-  int left = output.width, right = 0, buttons = 0;
-  for (int y = top - 20; y < top; ++y)
-    for (int x = 0; x < output.width; ++x)
-      if (output.at(x, y) == bar->first) left = std::min(left, x), right = std::max(right, x);
-  for (int y = top - 20; y < top; ++y)
+  int left = image.width, right = 0;
+  for (int y = f.top - 20; y < f.top; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.at(x, y) == f.bar) left = std::min(left, x), right = std::max(right, x);
+  for (int y = f.top - 20; y < f.top; ++y)
     for (int x = left; x <= right; ++x) {
-      const std::uint32_t c = output.at(x, y);
+      const std::uint32_t c = image.at(x, y);
       bool lighter = true;
       for (int shift : {0, 8, 16})
-        lighter = lighter && channel(c, shift) >= channel(bar->first, shift) + 0x30;
-      buttons += lighter;
+        lighter = lighter && channel(c, shift) >= channel(f.bar, shift) + 0x30;
+      f.button_pixels += lighter;
     }
-  EXPECT_GT(buttons, 10) << "no buttons in the bar of colour " << std::hex << bar->first;
+  return f;
+}
+
+TEST_P(Decorations, TheWindowHasATitleBarAboveItsClientArea) {
+  const Framed& framed = GetParam();
+  auto environment = weston_.ClientEnvironment();
+  environment["GRAVITY_SEED"] = "1";
+  ChildProcess program(framed.binary, environment);
+  // The compositor shows the client area before the decorations are drawn, and may show a
+  // half-drawn bar: wait for the whole frame, then say what is missing if it never came.
+  const auto whole = [&](const Frame& f) {
+    return f.top >= 20 && f.bar != Rgb(0, 0, 0) && f.bar_pixels >= 20 * framed.width * 3 / 4 &&
+           f.button_pixels > 10;
+  };
+  Frame f;
+  WaitUntil([&] { return whole(f = FrameOf(Output(), framed.width)); }, 20s);
+  ASSERT_GE(f.top, 20) << "no client area, or no room above it";
+  EXPECT_NE(f.bar, Rgb(0, 0, 0));
+  EXPECT_GE(f.bar_pixels, 20 * framed.width * 3 / 4) << "the band above the client area is not a bar";
+  EXPECT_GT(f.button_pixels, 10) << "no buttons in the bar of colour " << std::hex << f.bar;
   EXPECT_EQ(program.Stderr().find("No plugins found"), std::string::npos) << program.Stderr();
 }
 

@@ -74,8 +74,8 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     await page.close();
   });
 
-  // A tap on the page's key button, as a finger gives it, ends each program that reads
-  // the key; Enter pressed before tribody's or lissajous's wait counts, as typed ahead.
+  // A tap on the page's key button, as a finger gives it, ends each program that reads the
+  // key, once; Enter pressed before tribody's or lissajous's wait counts, as typed ahead.
   for (const { program, key } of [
     { program: 'swarmfall', key: 'Escape' },
     { program: 'showcase', key: 'Escape' },
@@ -92,8 +92,11 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
       await waitForState(page, ['running']);
       if (phone) await page.tap('#key-' + key);
       else await page.click('#key-' + key, { delay: 50 });
-      const gravity = await waitForState(page, ['ended'], 300_000);
-      assert.equal(gravity.exitCode, 0, JSON.stringify(gravity));
+      await page.waitForFunction(() => window.gravity.state === 'ended' || window.gravity.runs > 1,
+        { timeout: 150_000, polling: 50 });
+      const gravity = await gravityOf(page);
+      assert.deepEqual([gravity.state, gravity.exitCode, gravity.runs], ['ended', 0, 1],
+        JSON.stringify(gravity));
       assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
       if (program === 'tribody') {
         assert.equal(await page.$eval('#progress-text', (e) => e.textContent),
@@ -104,6 +107,30 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
       await page.close();
     });
   }
+
+  // When a program ends, the run buttons take the key buttons' place. A tap's click comes a
+  // moment after the finger lifts, and where the program ended in between (a fast program, a
+  // busy phone) it lands on the run button now under the finger; that click must not start
+  // another run, and a press on Run again itself does. The browser's late click is made here
+  // by the page, on each run button: no input the test can send makes the browser give it
+  // when it is wanted.
+  await t.test('a press that ends swarmfall on its key button does not run it again', async () => {
+    const page = await openProgram(browser, base, 'swarmfall', {},
+      { viewport: { width: 412, height: 915 } });
+    await waitForState(page, ['running']);
+    const box = await (await page.$('#key-Escape')).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await waitForState(page, ['ended']);
+    await page.mouse.up();
+    await page.$$eval('#again button', (buttons) => buttons.forEach((button) =>
+      button.dispatchEvent(new MouseEvent('click', { bubbles: true, detail: 1 }))));
+    const ended = await gravityOf(page);
+    assert.deepEqual([ended.state, ended.runs], ['ended', 1], 'the late click ran swarmfall again');
+    await page.click('#run-again');
+    assert.equal((await gravityOf(page)).runs, 2);
+    await page.close();
+  });
 
   await t.test('tribody shows its steps as they are done', async () => {
     const page = await openProgram(browser, base, 'tribody');
