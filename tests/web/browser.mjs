@@ -22,6 +22,9 @@ export const nativeBin = process.env.GRAVITY_NATIVE_BIN;
 export const browserNames = (process.env.GRAVITY_BROWSERS || 'chromium,firefox').split(',');
 
 const viewport = { width: 1400, height: 1200 };  // room for the largest canvas
+// Longer than any wait here: a wait inside the page is one protocol call, and a shorter
+// protocol timeout would end it first with a message that does not say what was awaited.
+const protocolTimeout = 900_000;
 
 // How each browser starts headless, with an empty profile of its own (puppeteer makes
 // Firefox's). Chromium's flags let it run as root in this sandbox-less setting and keep it
@@ -36,12 +39,14 @@ const launchers = {
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     defaultViewport: viewport,
+    protocolTimeout,
   }),
   firefox: () => puppeteer.launch({
     browser: 'firefox',
     executablePath: '/usr/bin/firefox-esr',
     headless: true,
     defaultViewport: viewport,
+    protocolTimeout,
   }),
 };
 
