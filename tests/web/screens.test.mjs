@@ -1,9 +1,9 @@
 // The pages on screens of every size: the canvas is always wholly visible, its aspect kept,
 // shrunk to fit a narrow window or a phone (laid out at the phone's own width, with text
 // large enough to read), and enlarged by a whole factor, pixels kept square, where there is
-// room.
+// room; a pointer on it reaches the program in the program's own pixels.
 import assert from 'node:assert/strict';
-import { openProgram, testInBrowsers, waitForState } from './browser.mjs';
+import { canvasPixels, openProgram, testInBrowsers, waitForState } from './browser.mjs';
 
 const phone = { width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true };
 const cases = [
@@ -64,4 +64,63 @@ testInBrowsers('the canvas is wholly visible on every screen', async (
       await page.close();
     });
   }
+});
+
+// showcase writes where the pointer is ("mouse: x, y") in the box below; a pointer on its
+// canvas, however large the page shows it, reaches it in the program's own pixels. The box
+// is compared between a phone (shrunk canvas, a tap where the browser can give one) and a
+// wide window (the canvas at 2x, the mouse), each pointed at the same program pixel.
+const pointedPixel = { x: 480, y: 240 };
+const mouseText = { x: 200, y: 436, width: 200, height: 28 };
+
+function boxOf(picture, area) {
+  const rows = [];
+  for (let y = area.y; y < area.y + area.height; y++) {
+    const from = y * picture.width + area.x;
+    rows.push(Array.from(picture.pixels.subarray(from, from + area.width)));
+  }
+  return rows;
+}
+
+// Polls the box until `wanted(box)`; returns the box then.
+async function mouseTextWhen(page, wanted, what) {
+  for (const deadline = Date.now() + 30_000; Date.now() < deadline;) {
+    const now = boxOf(await canvasPixels(page), mouseText);
+    if (wanted(now)) return now;
+  }
+  throw new Error(what);
+}
+
+async function mouseTextAfterPointing(page, touch) {
+  await waitForState(page, ['running']);
+  const before = await mouseTextWhen(page, (rows) => new Set(rows.flat()).size > 1,
+    'showcase never wrote where the pointer is');
+  const box = await page.$eval('#screen', (canvas) => {
+    const b = canvas.getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  const x = box.left + (pointedPixel.x + 0.5) * box.width / 640;
+  const y = box.top + (pointedPixel.y + 0.5) * box.height / 480;
+  if (touch) await page.touchscreen.tap(x, y);
+  else await page.mouse.move(x, y);
+  await mouseTextWhen(page, (rows) => JSON.stringify(rows) !== JSON.stringify(before),
+    'the pointer never reached showcase');
+  await page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  return boxOf(await canvasPixels(page), mouseText);
+}
+
+testInBrowsers('a pointer on a scaled canvas reaches the program at its own pixels', async (
+  { browser, base, browserName }) => {
+  const touch = browserName === 'chromium';
+  const small = await openProgram(browser, base, 'showcase', {},
+    { viewport: touch ? phone : { width: phone.width, height: phone.height } });
+  const onPhone = await mouseTextAfterPointing(small, touch);
+  const wide = await openProgram(browser, base, 'showcase', {},
+    { viewport: { width: 1920, height: 1400 } });
+  const onWide = await mouseTextAfterPointing(wide, false);
+  const differing = onPhone.flat().filter((pixel, i) => pixel !== onWide.flat()[i]).length;
+  assert.equal(differing, 0, 'the phone and the wide window name different places');
+  await small.close();
+  await wide.close();
 });
