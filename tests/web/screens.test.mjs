@@ -70,7 +70,6 @@ testInBrowsers('the canvas is wholly visible on every screen', async (
 // canvas, however large the page shows it, reaches it in the program's own pixels. The box
 // is compared between a phone (shrunk canvas, a tap where the browser can give one) and a
 // wide window (the canvas at 2x, the mouse), each pointed at the same program pixel.
-const pointedPixel = { x: 480, y: 240 };
 const mouseText = { x: 200, y: 436, width: 200, height: 28 };
 
 function boxOf(picture, area) {
@@ -91,7 +90,30 @@ async function mouseTextWhen(page, wanted, what) {
   throw new Error(what);
 }
 
-async function mouseTextAfterPointing(page, touch) {
+// Along one axis, a whole page pixel (the browser gives pointer positions in whole page
+// pixels) well inside program pixel `target`, or null where none is: the canvas starts at
+// `start` and shows `pixels` program pixels in `size` page pixels.
+function wholePointIn(start, size, pixels, target) {
+  const centre = start + (target + 0.5) * size / pixels;
+  for (const point of [Math.floor(centre), Math.ceil(centre)]) {
+    const at = (point - start) * pixels / size - target;
+    if (at >= 0.2 && at <= 0.8) return point;
+  }
+  return null;
+}
+
+// The first program pixel from `first` on with a whole page pixel well inside it.
+function firstPointable(start, size, pixels, first) {
+  for (let target = first; target < first + 8; target++) {
+    const point = wholePointIn(start, size, pixels, target);
+    if (point !== null) return { target, point };
+  }
+  throw new Error(`no whole page pixel well inside program pixels ${first}-${first + 7}`);
+}
+
+// Points at program pixel `wanted` (or the first pointable one from it on); returns the
+// program pixel pointed at and the box once showcase has written it.
+async function mouseTextAfterPointing(page, touch, wanted) {
   await waitForState(page, ['running']);
   const before = await mouseTextWhen(page, (rows) => new Set(rows.flat()).size > 1,
     'showcase never wrote where the pointer is');
@@ -99,15 +121,15 @@ async function mouseTextAfterPointing(page, touch) {
     const b = canvas.getBoundingClientRect();
     return { left: b.left, top: b.top, width: b.width, height: b.height };
   });
-  const x = box.left + (pointedPixel.x + 0.5) * box.width / 640;
-  const y = box.top + (pointedPixel.y + 0.5) * box.height / 480;
-  if (touch) await page.touchscreen.tap(x, y);
-  else await page.mouse.move(x, y);
+  const x = firstPointable(box.left, box.width, 640, wanted.x);
+  const y = firstPointable(box.top, box.height, 480, wanted.y);
+  if (touch) await page.touchscreen.tap(x.point, y.point);
+  else await page.mouse.move(x.point, y.point);
   await mouseTextWhen(page, (rows) => JSON.stringify(rows) !== JSON.stringify(before),
     'the pointer never reached showcase');
   await page.evaluate(() => new Promise((resolve) =>
     requestAnimationFrame(() => requestAnimationFrame(resolve))));
-  return boxOf(await canvasPixels(page), mouseText);
+  return { pixel: { x: x.target, y: y.target }, text: boxOf(await canvasPixels(page), mouseText) };
 }
 
 testInBrowsers('a pointer on a scaled canvas reaches the program at its own pixels', async (
@@ -115,12 +137,13 @@ testInBrowsers('a pointer on a scaled canvas reaches the program at its own pixe
   const touch = browserName === 'chromium';
   const small = await openProgram(browser, base, 'showcase', {},
     { viewport: touch ? phone : { width: phone.width, height: phone.height } });
-  const onPhone = await mouseTextAfterPointing(small, touch);
+  const onPhone = await mouseTextAfterPointing(small, touch, { x: 480, y: 240 });
   const wide = await openProgram(browser, base, 'showcase', {},
     { viewport: { width: 1920, height: 1400 } });
-  const onWide = await mouseTextAfterPointing(wide, false);
-  const differing = onPhone.flat().filter((pixel, i) => pixel !== onWide.flat()[i]).length;
-  assert.equal(differing, 0, 'the phone and the wide window name different places');
+  const onWide = await mouseTextAfterPointing(wide, false, onPhone.pixel);
+  assert.deepEqual(onWide.pixel, onPhone.pixel);
+  const differing = onPhone.text.flat().filter((pixel, i) => pixel !== onWide.text.flat()[i]);
+  assert.equal(differing.length, 0, 'the phone and the wide window name different places');
   await small.close();
   await wide.close();
 });
