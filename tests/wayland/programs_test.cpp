@@ -177,15 +177,16 @@ TEST_P(Decorations, TheWindowHasATitleBarAboveItsClientArea) {
   ChildProcess program(framed.binary, environment);
   // The compositor shows the client area before the decorations are drawn, and may show a
   // half-drawn bar: wait for the whole frame, then say what is missing if it never came.
+  const int bar_at_least = 20 * framed.width * 3 / 4;  // of the 20 rows above the client area
   const auto whole = [&](const Frame& f) {
-    return f.top >= 20 && f.bar != Rgb(0, 0, 0) && f.bar_pixels >= 20 * framed.width * 3 / 4 &&
+    return f.top >= 20 && f.bar != Rgb(0, 0, 0) && f.bar_pixels >= bar_at_least &&
            f.button_pixels > 10;
   };
   Frame f;
   WaitUntil([&] { return whole(f = FrameOf(Output(), framed.width)); }, 20s);
   ASSERT_GE(f.top, 20) << "no client area, or no room above it";
   EXPECT_NE(f.bar, Rgb(0, 0, 0));
-  EXPECT_GE(f.bar_pixels, 20 * framed.width * 3 / 4) << "the band above the client area is not a bar";
+  EXPECT_GE(f.bar_pixels, bar_at_least) << "the band above the client area is not a bar";
   EXPECT_GT(f.button_pixels, 10) << "no buttons in the bar of colour " << std::hex << f.bar;
   EXPECT_EQ(program.Stderr().find("No plugins found"), std::string::npos) << program.Stderr();
 }

@@ -142,7 +142,8 @@ testInBrowsers('a pointer on a scaled canvas reaches the program at its own pixe
     { viewport: { width: 1920, height: 1400 } });
   const onWide = await mouseTextAfterPointing(wide, false, onPhone.pixel);
   assert.deepEqual(onWide.pixel, onPhone.pixel);
-  const differing = onPhone.text.flat().filter((pixel, i) => pixel !== onWide.text.flat()[i]);
+  const wideText = onWide.text.flat();
+  const differing = onPhone.text.flat().filter((pixel, i) => pixel !== wideText[i]);
   assert.equal(differing.length, 0, 'the phone and the wide window name different places');
   await small.close();
   await wide.close();
