@@ -20,6 +20,7 @@ using namespace std::chrono_literals;
 using testing_support::ChildProcess;
 using testing_support::WaitUntil;
 
+using display_faults::Account;
 using display_faults::EndsWith;
 using display_faults::kLost;
 using display_faults::Program;
@@ -63,7 +64,7 @@ TEST_P(XServerKilled, EndsTheProgramWithExitCodeOneAndOneLine) {
                                                     {"WAYLAND_DISPLAY", std::nullopt}}));
     ASSERT_TRUE(Draws(server.display(), GetParam(), 0));
     server.Kill();
-    EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << Account(program);
     EXPECT_EQ(program.Stderr(), kLost);
   }
 }
@@ -81,7 +82,7 @@ TEST_P(CompositorKilled, EndsTheProgramWithExitCodeOneAndTheMessageLast) {
     ChildProcess program(GetParam().binary, Seeded(weston.ClientEnvironment()));
     ASSERT_TRUE(Draws(server.display(), GetParam(), before));
     weston.Kill();
-    EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << Account(program);
     EXPECT_TRUE(EndsWith(program.Stderr(), kLost)) << program.Stderr();
   }
 }

@@ -28,6 +28,7 @@ using testing_support::WaitUntil;
 using testing_support::XScreen;
 using testing_support::XWindow;
 
+using display_faults::Account;
 using display_faults::EndsWith;
 using display_faults::kLost;
 using display_faults::Program;
@@ -115,7 +116,7 @@ TEST_P(CompositorKilledWhileStarting, EndsTheProgramWithExitCodeOneAndTheLine) {
   std::this_thread::sleep_for(1s);  // long enough to connect and wait for an answer
   ASSERT_TRUE(program.Running()) << program.Stderr();
   weston.Kill();
-  EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+  EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << Account(program);
   EXPECT_TRUE(EndsWith(program.Stderr(), kLost)) << program.Stderr();
 }
 
@@ -132,7 +133,7 @@ TEST_P(CompositorKilledWhileStarting, EndsTheProgramWhateverTheMomentWithTheLine
     ChildProcess program(GetParam().binary, environment);
     std::this_thread::sleep_for(delay);
     weston.Kill();
-    EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << program.Stderr();
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << Account(program);
     EXPECT_EQ(program.Stderr(), kLost);
   }
 }
@@ -164,7 +165,7 @@ TEST_P(XServerGoneWhileStarting, SaysTheDisplayServerCouldNotBeReached) {
     ChildProcess::Environment environment = no_wayland;
     environment["DISPLAY"] = ":65000";  // no server there
     ChildProcess program(c.program.binary, environment);
-    EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << Account(program);
     EXPECT_EQ(program.Stderr(), unreachable);
   }
   // Killed at some moment of the start: before the program connects, or after, when the
@@ -177,7 +178,7 @@ TEST_P(XServerGoneWhileStarting, SaysTheDisplayServerCouldNotBeReached) {
     ChildProcess program(c.program.binary, environment);
     std::this_thread::sleep_for(delay);
     server.Kill();
-    EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+    EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << Account(program);
     const std::string said = program.Stderr();
     EXPECT_TRUE(said == unreachable || said == kLost) << said;
   }
@@ -208,7 +209,7 @@ TEST_P(UnusableVideoDriver, IsNamedBeforeTheProgramsReport) {
                                              {"WAYLAND_DISPLAY", std::nullopt},
                                              {"SDL_VIDEODRIVER", std::string(c.driver)}});
   program.CloseStdin();
-  EXPECT_EQ(program.Wait(10s), std::optional<int>(1));
+  EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << Account(program);
   EXPECT_EQ(program.Stderr(), std::string("Error: the display cannot be used: ") + c.cause +
                                   "\n" + c.message + "\n");
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/graph/palette.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/x_screen.hpp"
 
 namespace display_faults {
@@ -16,6 +17,13 @@ inline constexpr const char* kLost = "Error: the display connection was lost\n";
 
 inline bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// For the message of a check that `program` has ended: what it wrote on stderr and, when
+// it still runs, where each of its threads is.
+inline std::string Account(testing_support::ChildProcess& program) {
+  const std::string said = "stderr: \"" + program.Stderr() + "\"";
+  return program.Running() ? said + "; still running, " + program.Stacks() : said;
 }
 
 struct Program {

@@ -1,6 +1,7 @@
 #include "tests/support/child_process.hpp"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <algorithm>
@@ -142,6 +143,18 @@ long ChildProcess::CpuTicks() const {
   long user = 0, system = 0;
   fields >> user >> system;
   return user + system;
+}
+
+std::string ChildProcess::Stacks() const {
+  const std::string command = "gdb -batch -nx -p " + std::to_string(pid_) +
+                              " -ex 'thread apply all bt' 2>&1 </dev/null";
+  FILE* gdb = popen(command.c_str(), "r");
+  if (gdb == nullptr) return "(no stacks: gdb could not be started)";
+  std::string stacks = "its stacks:\n";
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, gdb)) > 0) stacks.append(buffer, n);
+  return pclose(gdb) == 0 ? stacks : "(no stacks from gdb) " + stacks;
 }
 
 int RepeatedRuns(int usual) {

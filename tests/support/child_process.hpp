@@ -42,6 +42,9 @@ class ChildProcess {
   bool MainThreadSleeping() const;
   // The processor time the child's threads have used so far, in clock ticks.
   long CpuTicks() const;
+  // Every thread's stack of a child that is still running, from gdb, for the message of a
+  // test that found it stuck; a note saying why when gdb is missing or cannot attach.
+  std::string Stacks() const;
 
  private:
   void Drain();
