@@ -83,6 +83,7 @@ macro(gravity_find_test_dependencies)
     gravity_missing_dependency(pc:xtst)
   endif()
   gravity_require_package(PNG pc:libpng)
+  gravity_require_module(WAYLAND_CLIENT wayland-client)  # a test breaks a connection by hand
 endmacro()
 
 macro(gravity_find_benchmark_dependencies)

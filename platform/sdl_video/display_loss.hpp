@@ -19,7 +19,11 @@
 //            window that has gone meanwhile), and the window's owner learns of the end from
 //            DestroyedFromOutside.
 //   Wayland  SDL turns a broken connection into SDL_QUIT; EndIfDisplayLost, called on that
-//            event, tells it from an ordinary quit request.
+//            event, tells it from an ordinary quit request. It is also called before every
+//            pump of SDL's events: a connection that broke outside a pump (while the EGL
+//            surface waited for the compositor, say) with events still queued would make
+//            the pump spin for ever, since libdecor's plugin dispatches the queue until it
+//            is empty and libwayland dispatches nothing on a broken connection.
 //
 // Xlib and libwayland-client are reached through the copies SDL has loaded, so a program
 // needs neither library unless SDL uses it.
@@ -54,7 +58,8 @@ bool DestroyedFromOutside(const SDL_Event& event, SDL_Window* window);
 void BeforeDestroyingGoneWindow(SDL_Window* window);
 
 // Ends the program (message, exit code 1) when the Wayland connection is broken; returns
-// otherwise. For SDL_QUIT events.
+// otherwise. For SDL_QUIT events, and just before each call that pumps SDL's events
+// (SDL_PumpEvents, SDL_WaitEventTimeout, SDL_PollEvent), on the thread that makes them.
 void EndIfDisplayLost();
 
 // The end itself: the message on stderr, then _exit(1), through rt::EndProcess, so that a

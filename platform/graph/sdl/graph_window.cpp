@@ -134,6 +134,7 @@ SDL_Point WindowService::MaximiseForCompositor() {
   while (!sized && window_ != nullptr &&
          !SDL_TICKS_PASSED(SDL_GetTicks(), start + kConfigureWaitMs)) {
     SDL_Event event;
+    sdl_video::EndIfDisplayLost();
     if (!SDL_WaitEventTimeout(&event, 10)) continue;
     sized = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
     Handle(event);
@@ -195,6 +196,7 @@ void WindowService::Serve() {
     const Uint32 now = SDL_GetTicks();
     const int wait = SDL_TICKS_PASSED(now, next_look) ? 0 : static_cast<int>(next_look - now);
     SDL_Event event;
+    sdl_video::EndIfDisplayLost();  // Present may have met the broken connection
     if (SDL_WaitEventTimeout(&event, wait)) {
       do Handle(event);
       while (window_ != nullptr && SDL_PollEvent(&event));

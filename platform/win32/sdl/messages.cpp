@@ -15,7 +15,10 @@ void SdlWindowSystem::PumpIfDue() {
   if (now - last_pump_ < kPumpInterval) return;
   last_pump_ = now;
   pumping_ = true;
-  Sdl([] { SDL_PumpEvents(); });
+  Sdl([] {
+    sdl_video::EndIfDisplayLost();
+    SDL_PumpEvents();
+  });
   SDL_Event batch[32];
   for (;;) {
     const int n = Sdl([&] {

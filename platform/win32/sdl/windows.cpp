@@ -146,6 +146,7 @@ BOOL GetCursorPos(POINT* point) {
   Sdl([&] {
     // SDL asks the X server only when its events say the pointer moved: read them first.
     // (They stay queued for PeekMessageA; no window procedure runs here.)
+    sdl_video::EndIfDisplayLost();
     SDL_PumpEvents();
     return SDL_GetGlobalMouseState(&x, &y);
   });
