@@ -66,6 +66,39 @@ testInBrowsers('the canvas is wholly visible on every screen', async (
   }
 });
 
+// The buttons stay where they are once the program runs, so that a finger aimed at one as
+// it starts lands on it: tribody's steps, which begin to show meanwhile, take no room from
+// them. (Recorded as the status line first says "running", before the page's own scripts.)
+function recordEnterAtRunning() {
+  window.enterAtRunning = null;
+  new MutationObserver(() => {
+    if (window.enterAtRunning !== null) return;
+    if (!/ · running\b/.test(document.getElementById('status')?.textContent)) return;
+    const box = document.getElementById('key-Enter').getBoundingClientRect();
+    window.enterAtRunning = { left: box.left, top: box.top, width: box.width, height: box.height };
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+testInBrowsers('tribody\'s Enter button stays put as its steps begin to show', async (
+  { browser, base, browserName }, t) => {
+  for (const c of cases.filter((c) => c.program === 'tribody')) {
+    await t.test(`in ${c.name}`, async () => {
+      const viewport = browserName === 'chromium' ? c.viewport
+        : { width: c.viewport.width, height: c.viewport.height };
+      const page = await openProgram(browser, base, c.program, {},
+        { viewport, beforeScripts: recordEnterAtRunning });
+      await page.waitForFunction(() => document.getElementById('progress').value > 0,
+        { timeout: 60_000, polling: 50 });
+      const now = await page.$eval('#key-Enter', (button) => {
+        const box = button.getBoundingClientRect();
+        return { left: box.left, top: box.top, width: box.width, height: box.height };
+      });
+      assert.deepEqual(now, await page.evaluate(() => window.enterAtRunning));
+      await page.close();
+    });
+  }
+});
+
 // showcase writes where the pointer is ("mouse: x, y") in the box below; a pointer on its
 // canvas, however large the page shows it, reaches it in the program's own pixels. The box
 // is compared between a phone (shrunk canvas, a tap where the browser can give one) and a
