@@ -66,34 +66,41 @@ testInBrowsers('the canvas is wholly visible on every screen', async (
   }
 });
 
-// The buttons stay where they are once the program runs, so that a finger aimed at one as
-// it starts lands on it: tribody's steps, which begin to show meanwhile, take no room from
-// them. (Recorded as the status line first says "running", before the page's own scripts.)
-function recordEnterAtRunning() {
-  window.enterAtRunning = null;
+// The canvas and the buttons stay where they are once the program runs, so that a finger
+// aimed at one as it starts lands on it: neither the frame rates the status line gains nor
+// tribody's steps, which begin to show meanwhile, take room from above them. (Recorded as the
+// status line first says "running", before the page's own scripts.)
+function recordPlacesAtRunning() {
+  window.placesNow = () => Object.fromEntries(['screen', 'controls'].map((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return [id, { left: box.left, top: box.top, width: box.width, height: box.height }];
+  }));
+  window.placesAtRunning = null;
   new MutationObserver(() => {
-    if (window.enterAtRunning !== null) return;
+    if (window.placesAtRunning !== null) return;
     if (!/ · running\b/.test(document.getElementById('status')?.textContent)) return;
-    const box = document.getElementById('key-Enter').getBoundingClientRect();
-    window.enterAtRunning = { left: box.left, top: box.top, width: box.width, height: box.height };
+    window.placesAtRunning = window.placesNow();
   }).observe(document, { subtree: true, childList: true, characterData: true });
 }
 
-testInBrowsers('tribody\'s Enter button stays put as its steps begin to show', async (
+testInBrowsers('the canvas and the buttons stay put once the program runs', async (
   { browser, base, browserName }, t) => {
-  for (const c of cases.filter((c) => c.program === 'tribody')) {
-    await t.test(`in ${c.name}`, async () => {
+  for (const c of cases) {
+    await t.test(`${c.program} in ${c.name}`, async () => {
       const viewport = browserName === 'chromium' ? c.viewport
         : { width: c.viewport.width, height: c.viewport.height };
       const page = await openProgram(browser, base, c.program, {},
-        { viewport, beforeScripts: recordEnterAtRunning });
-      await page.waitForFunction(() => document.getElementById('progress').value > 0,
-        { timeout: 60_000, polling: 50 });
-      const now = await page.$eval('#key-Enter', (button) => {
-        const box = button.getBoundingClientRect();
-        return { left: box.left, top: box.top, width: box.width, height: box.height };
-      });
-      assert.deepEqual(now, await page.evaluate(() => window.enterAtRunning));
+        { viewport, beforeScripts: recordPlacesAtRunning });
+      // The status line whole: both frame rates (a Graph program's, tribody's, has one) and
+      // tribody's steps.
+      const graphProgram = c.program === 'tribody';
+      await page.waitForFunction((graph) => {
+        const status = document.getElementById('status').textContent;
+        return graph ? / fps shown/.test(status) && document.getElementById('progress').value > 0
+          : / fps drawn/.test(status);
+      }, { timeout: 60_000, polling: 50 }, graphProgram);
+      assert.deepEqual(await page.evaluate(() => window.placesNow()),
+        await page.evaluate(() => window.placesAtRunning));
       await page.close();
     });
   }
