@@ -1,7 +1,8 @@
 // The pages on screens of every size: the canvas is always wholly visible, its aspect kept,
 // shrunk to fit a narrow window or a phone (laid out at the phone's own width, with text
 // large enough to read), and enlarged by a whole factor, pixels kept square, where there is
-// room; a pointer on it reaches the program in the program's own pixels.
+// room; it and the buttons under it stay put once the program runs; a pointer on it reaches
+// the program in the program's own pixels.
 import assert from 'node:assert/strict';
 import { canvasPixels, openProgram, testInBrowsers, waitForState } from './browser.mjs';
 
