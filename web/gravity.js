@@ -8,6 +8,7 @@
 (function () {
   const program = document.body.dataset.program;
   const seeded = document.body.dataset.seeded === 'yes';
+  const reportsSteps = document.body.dataset.progress === 'yes';
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const statusLine = document.getElementById('status');
@@ -109,7 +110,9 @@
     statusLine.textContent = parts.join(' · ');
   }
 
-  // steps done of the total, when the program reports them (tribody).
+  // steps done of the total, when the program reports them (tribody). Its page keeps the line
+  // from the start, the bar undetermined until the first count: a line that appeared once the
+  // program runs would move the buttons above it (the page is centred) under a finger.
   function showProgress() {
     const counters = module?.gravityPage?.counters();
     if (!counters || counters.total <= 0) return;
@@ -163,6 +166,7 @@
     if (code !== 0) fail(error || stderrLines[0] || program + ' ended with exit code ' + code);
     module?.gravityPage?.detach();
     showProgress();
+    if (!progress.hasAttribute('value')) progressLine.hidden = true;  // no step was done
     keysHelp.hidden = true;
     keyButtons.hidden = true;
     setState('ended');
@@ -257,7 +261,8 @@
     programFrames = { at: 0, rate: null };
     stderrLines = [];
     message.textContent = '';
-    progressLine.hidden = true;
+    progressLine.hidden = !reportsSteps;
+    progress.removeAttribute('value');
     progressText.textContent = '';
     keysHelp.hidden = false;
     keyButtons.hidden = false;
@@ -329,6 +334,7 @@
   canvas.addEventListener('click', () => canvas.focus());
   frames = { total: 0, inLastSecond: 0, rate: 0, computed: null };
   offerKeys();
+  progressLine.hidden = !reportsSteps;
   showStatus();
 
   const missing = missingSupport();
@@ -337,6 +343,7 @@
     // no exit code of the program's; a setting that is refused, as the program refuses one.
     canvas.hidden = true;
     keyButtons.hidden = true;
+    progressLine.hidden = true;
     if (missing !== null) {
       fail('This browser cannot run ' + program + ' here: it lacks ' + missing + '.');
     } else {

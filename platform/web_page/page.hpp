@@ -21,6 +21,8 @@
 //   WaitForEnter()   blocks until Enter has been pressed on the page once more than it has
 //                    been waited for (presses before the wait count, like a typed-ahead line).
 //   SetState(s)      tells the page what the program is doing: "running", "waiting", "paused".
+//                    The page draws the shown picture's changes first (the caller waits), so
+//                    what the page says goes with the picture the program has drawn so far.
 //   ScreenSize(w, h) the area the page has for the program's window.
 #pragma once
 

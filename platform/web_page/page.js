@@ -1,9 +1,10 @@
 // The page's side of a program's window (the program's side, and the memory both share, is
 // page.cpp). Runs on the page's main thread, which plays the window thread: once per display
-// refresh it draws the program's picture on the canvas when the picture changed, and it queues
-// the page's keys and pointer events (mouse, touch or pen) for the program, in order. One
-// of these lives per run of the program; detach() ends it once the program has ended, so
-// that a later run on the same canvas owns the page alone.
+// refresh, and before it passes on what the program says it does (state), it draws the
+// program's picture on the canvas when the picture changed, and it queues the page's keys
+// and pointer events (mouse, touch or pen) for the program, in order. One of these lives per
+// run of the program; detach() ends it once the program has ended, so that a later run on
+// the same canvas owns the page alone.
 // The page's settings for the program's environment (GRAVITY_SEED, ...), before main runs.
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
   if (typeof ENV !== 'undefined') Object.assign(ENV, Module['gravityEnv'] || {});
@@ -39,12 +40,14 @@ Module['gravityPage'] = (function () {
   let canvas = null, context = null, image = null, imagePixels = null;
   let listening = null;  // aborts the page's listeners
   let frameRequest = 0;
+  let drawing = false;  // from attach() to detach(): the canvas is this run's
 
   function attach(address, size) {
     block = address >> 2;
     ringSize = size;
     canvas = Module['canvas'];
     listen();
+    drawing = true;
     frameRequest = requestAnimationFrame(refresh);
   }
 
@@ -52,6 +55,7 @@ Module['gravityPage'] = (function () {
   function detach() {
     if (listening) listening.abort();
     listening = null;
+    drawing = false;
     cancelAnimationFrame(frameRequest);
   }
 
@@ -63,9 +67,15 @@ Module['gravityPage'] = (function () {
   }
 
   function refresh() {
+    drawShown();
+    frameRequest = requestAnimationFrame(refresh);
+  }
+
+  // The shown picture's changes, if any, on the canvas now.
+  function drawShown() {
+    if (!drawing) return;
     const picture = Atomics.load(HEAP32, block + PICTURE);
     if (picture !== 0) drawIfChanged(picture >> 2);
-    frameRequest = requestAnimationFrame(refresh);
   }
 
   function drawIfChanged(p) {
@@ -178,7 +188,11 @@ Module['gravityPage'] = (function () {
     canvas.addEventListener('contextmenu', (e) => e.preventDefault(), options);
   }
 
+  // The program tells what it does once it has drawn what goes with it (a frozen or waiting
+  // program its last picture), and waits meanwhile: that picture is drawn first, so that the
+  // page never says "paused" over a picture the next refresh would still change.
   function state(name) {
+    drawShown();
     if (Module['gravityState']) Module['gravityState'](name);
   }
 

@@ -168,9 +168,8 @@ export function pictureFromPng(buffer) {
   return { width: png.width, height: png.height, pixels };
 }
 
-// What the page shows on its canvas, from a screenshot of it. The page draws the program's
-// last picture at its next display refresh, which may come after the program said it
-// stopped: two refreshes pass first.
+// What the page shows on its canvas, from a screenshot of it, once two display refreshes
+// have passed (the canvas's last drawing composited).
 export async function canvasPicture(page) {
   await page.evaluate(() => new Promise((resolve) =>
     requestAnimationFrame(() => requestAnimationFrame(resolve))));
@@ -180,8 +179,13 @@ export async function canvasPicture(page) {
 
 // The canvas's own pixels (whatever size the page shows it at), as a picture.
 export async function canvasPixels(page) {
-  const png = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-  return pictureFromPng(Buffer.from(png.slice(png.indexOf(',') + 1), 'base64'));
+  return pictureFromDataUrl(
+    await page.evaluate(() => document.getElementById('screen').toDataURL('image/png')));
+}
+
+// A canvas's toDataURL('image/png'), as a picture.
+export function pictureFromDataUrl(url) {
+  return pictureFromPng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 
 // Where two pictures differ, outside the box `skip` ({x, y, width, height}) if given:

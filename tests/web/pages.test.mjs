@@ -9,8 +9,8 @@ import path from 'node:path';
 import { after } from 'node:test';
 
 import {
-  canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram, run, site,
-  startXvfb, statusLine, testInBrowsers, waitForState,
+  canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram, pictureFromDataUrl,
+  run, site, startXvfb, statusLine, testInBrowsers, waitForState,
 } from './browser.mjs';
 
 // The exit code of a Linux program run to its end with `env` (in an X server of its own),
@@ -52,6 +52,17 @@ function recordDrawnFrames() {
     if (window.drawnFrames.length > 2) window.drawnFrames.shift();
     return put.call(this, image, ...rest);
   };
+}
+
+// Keeps in window.canvasAtPaused the canvas (a PNG data URL) as it was when the status line
+// first said "paused", before the page's own scripts run.
+function recordCanvasAtPaused() {
+  window.canvasAtPaused = null;
+  new MutationObserver(() => {
+    if (window.canvasAtPaused !== null) return;
+    if (!/ · paused\b/.test(document.getElementById('status')?.textContent)) return;
+    window.canvasAtPaused = document.getElementById('screen').toDataURL('image/png');
+  }).observe(document, { subtree: true, childList: true, characterData: true });
 }
 
 testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
@@ -170,6 +181,30 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
         const topRow = Array.from(canvas.pixels.subarray(0, canvas.width),
           (rgb) => (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >>> 16)) >>> 0);
         assert.deepEqual(topRow, last.data, `run ${i + 1}: the top row after the end`);
+        await page.close();
+      }
+    });
+  }
+
+  // A frozen program (?freeze=N frames: plotted pixels, or presents) has drawn its last
+  // picture when it says it paused; the canvas shows that picture as soon as the status line
+  // says "paused", not one refresh later.
+  for (const { program, query } of [
+    { program: 'driftfield', query: { seed: 7, freeze: 441 * 30 } },
+    { program: 'swarmfall', query: { seed: 42, freeze: 40 } },
+  ]) {
+    await t.test(`${program}'s canvas when the page says paused is its last picture, 3 runs`, async () => {
+      for (let i = 0; i < 3; i++) {
+        const page = await openProgram(browser, base, program, query,
+          { beforeScripts: recordCanvasAtPaused });
+        assert.equal((await waitForState(page, ['paused', 'ended'], 120_000)).state, 'paused');
+        await page.evaluate(() => new Promise((resolve) =>
+          requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const last = await canvasPixels(page);
+        assert.ok(new Set(last.pixels).size > 1, 'the picture shows something');
+        const atPaused = pictureFromDataUrl(await page.evaluate(() => window.canvasAtPaused));
+        const found = differences(atPaused, last);
+        assert.equal(found.count, 0, `run ${i + 1}: ${JSON.stringify(found)}`);
         await page.close();
       }
     });

@@ -1,7 +1,8 @@
 // The pages on screens of every size: the canvas is always wholly visible, its aspect kept,
 // shrunk to fit a narrow window or a phone (laid out at the phone's own width, with text
 // large enough to read), and enlarged by a whole factor, pixels kept square, where there is
-// room; a pointer on it reaches the program in the program's own pixels.
+// room; it and the buttons under it stay put once the program runs; a pointer on it reaches
+// the program in the program's own pixels.
 import assert from 'node:assert/strict';
 import { canvasPixels, openProgram, testInBrowsers, waitForState } from './browser.mjs';
 
@@ -61,6 +62,46 @@ testInBrowsers('the canvas is wholly visible on every screen', async (
       }
       assert.ok(seen.statusFont >= 12, 'readable text');
       assert.ok(seen.buttonHeight >= 36, 'buttons a finger can hit');
+      await page.close();
+    });
+  }
+});
+
+// The canvas and the buttons stay where they are once the program runs, so that a finger
+// aimed at one as it starts lands on it: neither the frame rates the status line gains nor
+// tribody's steps, which begin to show meanwhile, take room from above them. (Recorded as the
+// status line first says "running", before the page's own scripts.)
+function recordPlacesAtRunning() {
+  window.placesNow = () => Object.fromEntries(['screen', 'controls'].map((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return [id, { left: box.left, top: box.top, width: box.width, height: box.height }];
+  }));
+  window.placesAtRunning = null;
+  new MutationObserver(() => {
+    if (window.placesAtRunning !== null) return;
+    if (!/ · running\b/.test(document.getElementById('status')?.textContent)) return;
+    window.placesAtRunning = window.placesNow();
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+testInBrowsers('the canvas and the buttons stay put once the program runs', async (
+  { browser, base, browserName }, t) => {
+  for (const c of cases) {
+    await t.test(`${c.program} in ${c.name}`, async () => {
+      const viewport = browserName === 'chromium' ? c.viewport
+        : { width: c.viewport.width, height: c.viewport.height };
+      const page = await openProgram(browser, base, c.program, {},
+        { viewport, beforeScripts: recordPlacesAtRunning });
+      // The status line whole: both frame rates (a Graph program's, tribody's, has one) and
+      // tribody's steps.
+      const graphProgram = c.program === 'tribody';
+      await page.waitForFunction((graph) => {
+        const status = document.getElementById('status').textContent;
+        return graph ? / fps shown/.test(status) && document.getElementById('progress').value > 0
+          : / fps drawn/.test(status);
+      }, { timeout: 60_000, polling: 50 }, graphProgram);
+      assert.deepEqual(await page.evaluate(() => window.placesNow()),
+        await page.evaluate(() => window.placesAtRunning));
       await page.close();
     });
   }
