@@ -34,14 +34,19 @@ function layout() {
   };
 }
 
+// A case's screen: a phone where the browser can play one (Chromium), else a window of its
+// size.
+function viewportIn(browserName, c) {
+  return browserName === 'chromium' ? c.viewport
+    : { width: c.viewport.width, height: c.viewport.height };
+}
+
 testInBrowsers('the canvas is wholly visible on every screen', async (
   { browser, base, browserName }, t) => {
   for (const c of cases) {
     await t.test(`${c.program} in ${c.name}`, async () => {
-      // A phone where the browser can play one (Chromium), else a window of its size.
-      const viewport = browserName === 'chromium' ? c.viewport
-        : { width: c.viewport.width, height: c.viewport.height };
-      const page = await openProgram(browser, base, c.program, {}, { viewport });
+      const page = await openProgram(browser, base, c.program, {},
+        { viewport: viewportIn(browserName, c) });
       await waitForState(page, ['running']);
       const seen = await page.evaluate(layout);
       const { box, pixels } = seen;
@@ -88,10 +93,8 @@ testInBrowsers('the canvas and the buttons stay put once the program runs', asyn
   { browser, base, browserName }, t) => {
   for (const c of cases) {
     await t.test(`${c.program} in ${c.name}`, async () => {
-      const viewport = browserName === 'chromium' ? c.viewport
-        : { width: c.viewport.width, height: c.viewport.height };
       const page = await openProgram(browser, base, c.program, {},
-        { viewport, beforeScripts: recordPlacesAtRunning });
+        { viewport: viewportIn(browserName, c), beforeScripts: recordPlacesAtRunning });
       // The status line whole: both frame rates (a Graph program's, tribody's, has one) and
       // tribody's steps.
       const graphProgram = c.program === 'tribody';
