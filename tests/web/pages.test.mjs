@@ -331,3 +331,34 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   await page.close();
 }, { isolation: false, folder: idleSite });
 after(() => rm(idleSite, { recursive: true, force: true }));
+
+// A browser that lacks what the program needs, on a page served isolated: the message names
+// that very lack (not the isolation the page has), and the program never starts.
+const lacks = [
+  { lack: 'shared memory', take: () => delete window.SharedArrayBuffer,
+    said: /lacks shared memory \(SharedArrayBuffer\)/ },
+  { lack: 'WebAssembly threads', said: /lacks WebAssembly threads/, take: () => {
+    const Memory = WebAssembly.Memory;
+    WebAssembly.Memory = function (descriptor) {
+      if (descriptor.shared) throw new TypeError('no shared memory');
+      return new Memory(descriptor);
+    };
+  } },
+  { lack: 'SIMD', take: () => (WebAssembly.validate = () => false), said: /lacks WebAssembly SIMD/ },
+];
+testInBrowsers('a browser that lacks what the program needs is told what it lacks', async (
+  { browser, base, server }, t) => {
+  for (const { lack, take, said } of lacks) {
+    await t.test(lack, async () => {
+      const page = await openProgram(browser, base, 'swarmfall', {}, { beforeScripts: take });
+      const gravity = await waitForState(page, ['ended', 'running'], 30_000);
+      assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
+      const message = await page.$eval('#message', (e) => e.textContent);
+      assert.match(message, said);
+      assert.doesNotMatch(message, /lacks cross-origin isolation/);
+      assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+      await page.close();
+    });
+  }
+  assert.ok(!server.requested.includes('/swarmfall.js'), 'swarmfall.js not loaded');
+});
