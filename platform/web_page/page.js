@@ -90,10 +90,12 @@ Module['gravityPage'] = (function () {
     Atomics.store(HEAP32, block + PICTURE, 0);
   }
 
-  // 0x00RRGGBB words into the canvas's R, G, B, A bytes.
+  // 0x00RRGGBB words into the canvas's R, G, B, A bytes. The memory may have grown since the
+  // last frame: the view is taken once here, not at each pixel.
   function draw(p) {
-    const from = HEAP32[p] >>> 2, width = HEAP32[p + 1], height = HEAP32[p + 2];
-    const stride = HEAP32[p + 3];
+    const heap = HEAPU32;
+    const from = heap[p] >>> 2, width = heap[p + 1], height = heap[p + 2];
+    const stride = heap[p + 3];
     if (image === null || image.width !== width || image.height !== height) {
       canvas.width = width;
       canvas.height = height;
@@ -105,7 +107,7 @@ Module['gravityPage'] = (function () {
     for (let y = 0; y < height; ++y) {
       const row = from + y * stride, out = y * width;
       for (let x = 0; x < width; ++x) {
-        const v = HEAPU32[row + x];
+        const v = heap[row + x];
         imagePixels[out + x] = 0xFF000000 | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >>> 16) & 0xFF);
       }
     }

@@ -332,6 +332,44 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
 }, { isolation: false, folder: idleSite });
 after(() => rm(idleSite, { recursive: true, force: true }));
 
+// Keeps a weak reference to each WebAssembly memory the page makes, before its scripts run:
+// window.heldMemory() is the bytes of those still alive.
+function watchMemories() {
+  const memories = [];
+  const Memory = WebAssembly.Memory;
+  WebAssembly.Memory = function (descriptor) {
+    const memory = new Memory(descriptor);
+    memories.push(new WeakRef(memory));
+    return memory;
+  };
+  window.heldMemory = () => memories.reduce((sum, m) => sum + (m.deref()?.buffer.byteLength ?? 0), 0);
+}
+
+// Run again 20 times: the page holds one run's memory, a small one, whatever the number of
+// runs (Chromium: the only one whose garbage collection a test can start).
+testInBrowsers('twenty runs of Run again hold the memory of one', async ({ browser, base, browserName }, t) => {
+  if (browserName !== 'chromium') return t.skip('no garbage collection on request');
+  const page = await openProgram(browser, base, 'swarmfall', { seed: 42, freeze: 5 },
+    { beforeScripts: watchMemories });
+  const session = await page.createCDPSession();
+  const held = async () => {
+    await session.send('HeapProfiler.collectGarbage');
+    return page.evaluate(() => window.heldMemory());
+  };
+  const mb = 1 << 20;
+  let first;
+  for (let run = 1; run <= 20; run++) {
+    await page.waitForFunction((n) => window.gravity.runs === n && window.gravity.state === 'paused',
+      { timeout: 60_000, polling: 50 }, run);
+    if (run === 1) first = await held();
+    if (run < 20) await page.click('#run-again');
+  }
+  const last = await held();
+  assert.ok(first > 0 && first <= 32 * mb, `one run holds ${first / mb} MB`);
+  assert.equal(last, first, `after 20 runs ${last / mb} MB, after one ${first / mb} MB`);
+  await page.close();
+});
+
 // A browser that lacks what the program needs, on a page served isolated: the message names
 // that very lack (not the isolation the page has), and the program never starts.
 const lacks = [
