@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdl_video/compositor_socket.hpp"
 #include "platform/sdl_video/display_loss.hpp"
 #include "platform/sdl_video/startup_watch.hpp"
 #include "runtime/standard_streams.hpp"
@@ -17,6 +18,8 @@ bool HasEnv(const char* name) {
   const char* value = SDL_getenv(name);
   return value != nullptr && *value != '\0';
 }
+
+constexpr const char* kUnreachable = "the display server could not be reached";
 
 // The cause in SDL's words, on a line of its own before whatever the caller reports.
 void SayWhyNot(const std::string& cause) {
@@ -38,13 +41,19 @@ bool IsRealDisplay() {
 bool Start() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only the drivers that show a window: when the display named cannot be reached, SDL
-  // would go on to its offscreen driver, and would probe Wayland, whose library complains
-  // on stderr without a compositor. SDL 2 tries X11 first, so in a desktop session with both
-  // displays (GNOME, KDE) a window would go to XWayland: a compositor's own clients are
-  // native, so Wayland first when one is named, X11 if it cannot be reached.
+  // would go on to its offscreen driver. SDL 2 tries X11 first, so in a desktop session with
+  // both displays (GNOME, KDE) a window would go to XWayland: a compositor's own clients are
+  // native, so Wayland first when a compositor answers, X11 otherwise. A compositor that does
+  // not answer is not tried at all: libwayland would complain on stderr about it, and a
+  // WAYLAND_DISPLAY left over from another session must not keep the program off X11.
   // SDL_VIDEODRIVER, when set, overrides this hint.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, HasEnv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+  const bool compositor_answers = HasEnv("WAYLAND_DISPLAY") && WaylandReachable();
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, compositor_answers ? "wayland,x11" : "x11");
   if (!DisplayNamed()) return false;
+  if (!HasEnv("SDL_VIDEODRIVER") && !compositor_answers && !HasEnv("DISPLAY")) {
+    SayWhyNot(kUnreachable);
+    return false;
+  }
   // The display connection must not take the number of a closed standard descriptor.
   rt::OpenClosedStandardStreams();
   InstallXHandlers();
@@ -54,17 +63,11 @@ bool Start() {
     failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   if (failed != 0) {
-    EndIfCompositorGoing();
+    if (compositor_answers) EndIfCompositorGoing();
     // A driver the user named is refused in SDL's words; otherwise none of the displays
     // named answered.
-    SayWhyNot(HasEnv("SDL_VIDEODRIVER") ? SDL_GetError() : "the display server could not be reached");
+    SayWhyNot(HasEnv("SDL_VIDEODRIVER") ? SDL_GetError() : kUnreachable);
     SDL_Quit();  // frees the hints
-    return false;
-  }
-  if (!IsRealDisplay()) {
-    SayWhyNot(std::string("SDL chose its '") + SDL_GetCurrentVideoDriver() +
-              "' video driver, which shows no window");
-    SDL_Quit();  // nothing else of SDL's is in use yet; this also frees its hints
     return false;
   }
   // On X11, shared-memory XImages present a 640 x 640 frame about eight times faster than a
