@@ -53,6 +53,8 @@ class SdlWindowSystem final : public WindowSystem {
 
   SdlWindow* FindSdl(HWND hwnd) { return static_cast<SdlWindow*>(Find(hwnd)); }
   SdlWindow* FindBySdlId(std::uint32_t sdl_id);
+  // The window a key event of SDL's is for (messages.cpp); null when none of the program's.
+  SdlWindow* KeyboardWindow(std::uint32_t sdl_id);
 
   // WindowBackend
   bool LockClientSurface(HWND hwnd, PixelSurface& surface) override;
@@ -78,6 +80,7 @@ class SdlWindowSystem final : public WindowSystem {
   std::chrono::steady_clock::time_point last_pump_{};
   bool pumping_ = false;
   bool text_goes_to_newest_ = false;  // the last event was a key-down
+  std::uint32_t keyboard_window_ = 0;  // SDL's id of the window that last had the keyboard
 };
 
 }  // namespace win32::detail
