@@ -104,7 +104,8 @@ XServer::XServer(Options options) : owner_(getpid()) {
     close(pipe_fds[0]);
     const std::string fd = std::to_string(pipe_fds[1]);
     const std::string screen =
-        std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+        std::to_string(options.width) + "x" + std::to_string(options.height) + "x" +
+        std::to_string(options.depth);
     freopen("/dev/null", "w", stderr);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));

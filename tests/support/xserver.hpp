@@ -11,6 +11,7 @@ class XServer {
   struct Options {
     int width = 1280;
     int height = 1024;
+    int depth = 24;  // bits a pixel: 24, or 16 or 15 for a high-colour screen
     bool window_manager = false;
   };
   XServer();  // 1280 x 1024, no window manager
