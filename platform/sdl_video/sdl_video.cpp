@@ -9,6 +9,7 @@
 #include "platform/sdl_video/compositor_socket.hpp"
 #include "platform/sdl_video/display_loss.hpp"
 #include "platform/sdl_video/startup_watch.hpp"
+#include "platform/sdl_video/x_server_probe.hpp"
 #include "runtime/standard_streams.hpp"
 
 namespace sdl_video {
@@ -25,6 +26,21 @@ constexpr const char* kUnreachable = "the display server could not be reached";
 void SayWhyNot(const std::string& cause) {
   std::fprintf(stderr, "Error: the display cannot be used: %s\n", cause.c_str());
   std::fflush(stderr);
+}
+
+// Why SDL's X11 driver, which it is about to try, will find no X server to use, said before
+// it tries: Xlib's libraries would say it on stderr in their own words. Empty when the
+// server takes clients, or when SDL tries another driver (the one the user named, or the
+// compositor that answers).
+std::string WhyNotX11(bool compositor_answers) {
+  if (compositor_answers) return {};
+  const bool driver_named = HasEnv("SDL_VIDEODRIVER");
+  if (driver_named && std::string_view(SDL_getenv("SDL_VIDEODRIVER")) != "x11") return {};
+  if (!HasEnv("DISPLAY")) return driver_named ? std::string() : kUnreachable;
+  const XServerAnswer answer = AskXServer();
+  if (answer.takes_clients) return {};
+  if (answer.refusal.empty()) return kUnreachable;
+  return "the X server refused the connection: " + answer.refusal;
 }
 
 }  // namespace
@@ -50,17 +66,19 @@ bool Start() {
   const bool compositor_answers = HasEnv("WAYLAND_DISPLAY") && WaylandReachable();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, compositor_answers ? "wayland,x11" : "x11");
   if (!DisplayNamed()) return false;
-  if (!HasEnv("SDL_VIDEODRIVER") && !compositor_answers && !HasEnv("DISPLAY")) {
-    SayWhyNot(kUnreachable);
-    return false;
-  }
   // The display connection must not take the number of a closed standard descriptor.
   rt::OpenClosedStandardStreams();
   InstallXHandlers();
   int failed = 0;
+  std::string why_not;
   {
     StartupWatch watch;
-    failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    why_not = WhyNotX11(compositor_answers);
+    if (why_not.empty()) failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (!why_not.empty()) {
+    SayWhyNot(why_not);
+    return false;
   }
   if (failed != 0) {
     if (compositor_answers) EndIfCompositorGoing();
@@ -68,6 +86,12 @@ bool Start() {
     // named answered.
     SayWhyNot(HasEnv("SDL_VIDEODRIVER") ? SDL_GetError() : kUnreachable);
     SDL_Quit();  // frees the hints
+    return false;
+  }
+  if (!IsRealDisplay()) {
+    SayWhyNot(std::string("SDL chose its '") + SDL_GetCurrentVideoDriver() +
+              "' video driver, which shows no window");
+    SDL_Quit();  // nothing else of SDL's is in use yet; this also frees its hints
     return false;
   }
   // On X11, shared-memory XImages present a 640 x 640 frame about eight times faster than a

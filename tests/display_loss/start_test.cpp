@@ -129,4 +129,27 @@ INSTANTIATE_TEST_SUITE_P(Starts, NothingAnswers, ::testing::ValuesIn(Unreachable
                                   param_info.param.program.name;
                          });
 
+class XServerAtItsLimit : public ::testing::TestWithParam<UnreachableCase> {};
+
+// An X server that takes no more clients: the program says it was refused and why, in its
+// own line, then gives its report; the libraries under it say nothing.
+TEST_P(XServerAtItsLimit, TheRefusalIsToldInTheProgramsLineAlone) {
+  const UnreachableCase& c = GetParam();
+  testing_support::XServer server({.max_clients = 64});
+  const testing_support::ClientsToTheLimit clients(server.display());
+  ASSERT_GT(clients.count(), 10u) << "the server took too few clients to be at its limit";
+  ChildProcess program(c.program.binary, Seeded({{"DISPLAY", server.display()},
+                                                 {"WAYLAND_DISPLAY", std::nullopt}}));
+  program.CloseStdin();
+  EXPECT_EQ(program.Wait(10s), std::optional<int>(1)) << Account(program);
+  EXPECT_EQ(program.Stderr(),
+            std::string("Error: the display cannot be used: the X server refused the connection: "
+                        "Maximum number of clients reached\n") + c.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(GraphAndDisplayPrograms, XServerAtItsLimit,
+                         ::testing::Values(UnreachableCase{{"AtItsLimit", {}}, display_faults::kTribody, kNoGraphics},
+                                           UnreachableCase{{"AtItsLimit", {}}, display_faults::kSwarmfall, kNoWindow}),
+                         [](const auto& param_info) { return std::string(param_info.param.program.name); });
+
 }  // namespace
