@@ -28,15 +28,17 @@ void SayWhyNot(const std::string& cause) {
   std::fflush(stderr);
 }
 
-// Why SDL's X11 driver, which it is about to try, will find no X server to use, said before
-// it tries: Xlib's libraries would say it on stderr in their own words. Empty when the
-// server takes clients, or when SDL tries another driver (the one the user named, or the
-// compositor that answers).
-std::string WhyNotX11(bool compositor_answers) {
-  if (compositor_answers) return {};
-  const bool driver_named = HasEnv("SDL_VIDEODRIVER");
-  if (driver_named && std::string_view(SDL_getenv("SDL_VIDEODRIVER")) != "x11") return {};
-  if (!HasEnv("DISPLAY")) return driver_named ? std::string() : kUnreachable;
+// Why the display SDL is about to try cannot be used, found out before SDL tries it: the
+// libraries under SDL would say it on stderr in their own words (libwayland when it cannot
+// name the compositor's socket, libxcb when an X server refuses the program). Empty when
+// the display takes the program, and when SDL tries a driver of another kind, which the
+// user named.
+std::string WhyNoDisplay(bool compositor_answers) {
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string_view driver = named != nullptr ? named : "";
+  if (driver == "wayland") return WaylandReachable() ? std::string() : kUnreachable;
+  if (compositor_answers || (!driver.empty() && driver != "x11")) return {};
+  if (!HasEnv("DISPLAY")) return driver.empty() ? kUnreachable : std::string();
   const XServerAnswer answer = AskXServer();
   if (answer.takes_clients) return {};
   if (answer.refusal.empty()) return kUnreachable;
@@ -73,7 +75,7 @@ bool Start() {
   std::string why_not;
   {
     StartupWatch watch;
-    why_not = WhyNotX11(compositor_answers);
+    why_not = WhyNoDisplay(compositor_answers);
     if (why_not.empty()) failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   if (!why_not.empty()) {

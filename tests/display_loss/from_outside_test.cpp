@@ -129,11 +129,12 @@ TEST_P(CompositorKilledWhileStarting, EndsTheProgramWithExitCodeOneAndTheLine) {
 // Killed at some moment of the start, before the program connects, while it makes its
 // window, or once it draws: it ends with exit code 1 and the lost-display line alone, never
 // a crash report on a connection that is gone nor SDL's words for a failure it caused. A
-// compositor gone before the program reached it was never there for it: then the driver
-// named is refused, and the program gives its usual report.
+// compositor gone before the program reached it was never there for it: then it could not
+// be reached, and the program gives its usual report.
 TEST_P(CompositorKilledWhileStarting, EndsTheProgramWhateverTheMomentWithTheLineAlone) {
-  const std::string never_reached = std::string("Error: the display cannot be used: wayland not available\n") +
-                                    NoWindowReport(GetParam()) + "\n";
+  const std::string never_reached =
+      std::string("Error: the display cannot be used: the display server could not be reached\n") +
+      NoWindowReport(GetParam()) + "\n";
   testing_support::XServer server;
   for (const auto delay : {0ms, 40ms, 90ms, 200ms, 500ms}) {
     SCOPED_TRACE(std::to_string(delay.count()) + " ms");

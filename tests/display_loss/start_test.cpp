@@ -48,7 +48,7 @@ class EmptyRuntimeDir {
 
 ChildProcess::Environment Seeded(ChildProcess::Environment environment) {
   environment["GRAVITY_SEED"] = "1";  // seeded from the clock, it would say so on stderr
-  environment["SDL_VIDEODRIVER"] = std::nullopt;
+  environment.try_emplace("SDL_VIDEODRIVER", std::nullopt);  // unset unless a case names it
   return environment;
 }
 
@@ -114,6 +114,9 @@ std::vector<UnreachableCase> UnreachableCases() {
        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", "run/user"}}},
       {"NoRuntimeDirNorXServer",
        {{"DISPLAY", ":65000"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", std::nullopt}}},
+      {"WaylandNamedWithoutRuntimeDir",
+       {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", std::nullopt},
+        {"SDL_VIDEODRIVER", "wayland"}}},
   };
   std::vector<UnreachableCase> cases;
   for (const Unreachable& start : starts) {
