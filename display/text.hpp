@@ -38,7 +38,7 @@ GRAVITY_DISPLAY_API void SetFont();
 /// Measures S in the window context's default font into _STRZ (CX wide, CY high).
 GRAVITY_DISPLAY_API void GetStringSize(std::string_view S);
 /// The width of S scaled to the font height: CX * _FH / CY, rounded to the nearest (ties to
-/// even); 0 when CY is 0 (before CreateWin, say).
+/// even); 0 when CY is 0. A width above 4294967295: run-time error 201.
 GRAVITY_DISPLAY_API u32 GetStringWidth(std::string_view S);
 /// Draws S (Windows-1252) in colour C with its top-left corner at (X, Y) of B; only the
 /// glyphs' pixels change. Then _FX := X + GetStringWidth(S) and _FY := Y. X or Y above
