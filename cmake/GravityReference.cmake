@@ -15,7 +15,7 @@ set(GRAVITY_REFERENCE_HEADERS
   display/display.hpp display/window.hpp display/surfaces.hpp display/colors.hpp
   display/text.hpp display/events.hpp display/keys.hpp display/mouse.hpp display/timing.hpp
   display/state.hpp graph/graph.hpp runtime/program.hpp runtime/command_line.hpp
-  runtime/console.hpp runtime/errors.hpp runtime/fault.hpp)
+  runtime/console.hpp runtime/errors.hpp runtime/fault.hpp runtime/checks.hpp)
 list(TRANSFORM GRAVITY_REFERENCE_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/)
 set(GRAVITY_REFERENCE_PAGES
   ${PROJECT_SOURCE_DIR}/docs/reference/mainpage.md
