@@ -6,8 +6,14 @@
 // run of the program; detach() ends it once the program has ended, so that a later run on
 // the same canvas owns the page alone.
 // The page's settings for the program's environment (GRAVITY_SEED, ...), before main runs.
+// The C library's environment takes each character of a value as one byte, so a value goes
+// in as its UTF-8 bytes, one character each: the program reads the text as written.
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
-  if (typeof ENV !== 'undefined') Object.assign(ENV, Module['gravityEnv'] || {});
+  if (typeof ENV === 'undefined') return;
+  const asBytes = (text) =>
+    Array.from(new TextEncoder().encode(text), (byte) => String.fromCharCode(byte)).join('');
+  const settings = Module['gravityEnv'] || {};
+  for (const name of Object.keys(settings)) ENV[name] = asBytes(settings[name]);
 }]);
 
 Module['gravityPage'] = (function () {

@@ -231,16 +231,28 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     await page.close();
   });
 
-  // The page reports what the Linux program reports for the same seed, in the address's
-  // terms.
-  for (const seed of ['-1', '', '18446744073709551616', '4x2']) {
-    await t.test(`a malformed seed "${seed}" ends the page as on Linux`, async () => {
-      const linux = await nativeEnd(path.join(nativeBin, 'driftfield'), { GRAVITY_SEED: seed });
+  // The page reports what the Linux program reports for the same setting, in the address's
+  // terms. The text reaches the program whole: a character is not cut to a byte that would
+  // spell a number (U+0237 to "7", U+0130 to "0", U+0631 to "1").
+  for (const [name, variable, value] of [
+    ['seed', 'GRAVITY_SEED', '-1'],
+    ['seed', 'GRAVITY_SEED', ''],
+    ['seed', 'GRAVITY_SEED', '18446744073709551616'],
+    ['seed', 'GRAVITY_SEED', '4x2'],
+    ['seed', 'GRAVITY_SEED', '\u0237'],
+    ['seed', 'GRAVITY_SEED', '\u0130'],
+    ['seed', 'GRAVITY_SEED', '\u0661\u0662\u0663'],
+    ['freeze', 'GRAVITY_FREEZE_AFTER', '\u0631'],
+    ['freeze', 'GRAVITY_FREEZE_AFTER', '0'],
+  ]) {
+    await t.test(`a malformed ?${name}="${value}" ends the page as on Linux`, async () => {
+      const env = { GRAVITY_SEED: '1', [variable]: value };
+      const linux = await nativeEnd(path.join(nativeBin, 'driftfield'), env);
       assert.equal(linux.code, 2);
-      assert.match(linux.firstLine, /^Error: GRAVITY_SEED=/);
-      const inPageTerms = linux.firstLine.replace('GRAVITY_SEED=', '?seed=');
-      const page = await openProgram(browser, base, 'driftfield', { seed });
-      const gravity = await waitForState(page, ['ended', 'running'], 30_000);
+      assert.match(linux.firstLine, new RegExp(`^Error: ${variable}="`));
+      const inPageTerms = linux.firstLine.replace(variable + '=', `?${name}=`);
+      const page = await openProgram(browser, base, 'driftfield', { seed: '1', [name]: value });
+      const gravity = await waitForState(page, ['ended', 'running', 'paused'], 30_000);
       assert.deepEqual(gravity, { state: 'ended', exitCode: 2, error: inPageTerms, runs: 1 });
       assert.equal(await page.$eval('#message', (e) => e.textContent), inPageTerms);
       assert.ok(page.consoleLines.includes(linux.firstLine), 'the program\'s line on the console');
