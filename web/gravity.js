@@ -45,8 +45,9 @@
   let programScript = null;  // the program's script, fetched once for every run
 
   // Without a seed in the address a seeded program gets one picked here, so the status line
-  // can say which run this is (the same address with ?seed=N repeats it).
-  let seed = query.has('seed') ? query.get('seed') : seeded ? String(randomSeed()) : null;
+  // can say which run this is (the same address with ?seed=N repeats it). A program that
+  // draws no random numbers has no seed, whatever the address says.
+  let seed = !seeded ? null : query.has('seed') ? query.get('seed') : String(randomSeed());
 
   function randomSeed() {
     return crypto.getRandomValues(new Uint32Array(1))[0];
