@@ -39,8 +39,8 @@
   // Frames shown on the canvas, and (for the benchmarks) the program's own count of the
   // frames it presented, which it hands over with each one shown.
   let frames;
-  let stderrLines;
   let programFrames;  // {at, rate}: the program's presents a second ago and its rate
+  let stderrLines;
   let module = null;  // the running program's module (its page side: module.gravityPage)
   let programScript = null;  // the program's script, fetched once for every run
 
@@ -173,8 +173,12 @@
     setState('ended');
   }
 
+  function countFramesAnew() {
+    frames = window.gravityFrames = { total: 0, inLastSecond: 0, rate: 0, computed: null };
+    programFrames = { at: 0, rate: null };
+  }
+
   setInterval(() => {
-    if (!frames) return;
     frames.rate = frames.inLastSecond;
     frames.inLastSecond = 0;
     const presents = module?.gravityPage?.counters().presents ?? 0;
@@ -258,8 +262,7 @@
     const run = ++runs;
     gravity.runs = runs;
     Object.assign(gravity, { state: 'loading', exitCode: null, error: null });
-    frames = window.gravityFrames = { total: 0, inLastSecond: 0, rate: 0, computed: null };
-    programFrames = { at: 0, rate: null };
+    countFramesAnew();
     stderrLines = [];
     message.textContent = '';
     progressLine.hidden = !reportsSteps;
@@ -333,7 +336,7 @@
   }
 
   canvas.addEventListener('click', () => canvas.focus());
-  frames = { total: 0, inLastSecond: 0, rate: 0, computed: null };
+  countFramesAnew();  // the counts a status shows before (or without) any run
   offerKeys();
   progressLine.hidden = !reportsSteps;
   showStatus();

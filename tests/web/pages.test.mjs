@@ -65,7 +65,38 @@ function recordCanvasAtPaused() {
   }).observe(document, { subtree: true, childList: true, characterData: true });
 }
 
+// Holds back the page's fetches (the program's script) for 1.5 s, as a busy network or
+// machine may: the page's once-a-second status update comes first.
+function slowFetches() {
+  const fetchNow = window.fetch;
+  window.fetch = (...args) =>
+    new Promise((resolve) => setTimeout(resolve, 1500)).then(() => fetchNow(...args));
+}
+
+// Until the page's own clock has passed `ms` (its updates each second have run).
+const pageAge = (page, ms) => page.waitForFunction((age) => performance.now() > age,
+  { timeout: 30_000, polling: 100 }, ms);
+
 testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
+  // A page that cannot start its program, or whose program comes late, keeps its status line
+  // without a script error, before and after the updates it makes each second.
+  for (const { name, beforeScripts, state, error } of [
+    { name: 'without WebAssembly', beforeScripts: () => delete window.WebAssembly,
+      state: 'ended', error: /^This browser cannot run swarmfall here: it lacks WebAssembly\.$/ },
+    { name: 'whose script comes late', beforeScripts: slowFetches, state: 'running', error: null },
+  ]) {
+    await t.test(`a page ${name} has no script error`, async () => {
+      const page = await openProgram(browser, base, 'swarmfall', { seed: 3 }, { beforeScripts });
+      const gravity = await waitForState(page, ['ended', 'running'], 30_000);
+      await pageAge(page, 3500);
+      assert.equal(gravity.state, state);
+      if (error) assert.match(gravity.error, error);
+      assert.deepEqual(page.errors, []);
+      assert.match(await statusLine(page), new RegExp(`^swarmfall · ${state}\\b`));
+      await page.close();
+    });
+  }
+
   await t.test('Escape ends swarmfall with exit code 0; the status names both frame rates', async () => {
     const page = await openProgram(browser, base, 'swarmfall', { seed: 42 });
     await waitForState(page, ['running']);
@@ -339,7 +370,9 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   const pages = server.requested.filter((url) => url.startsWith('/swarmfall.html'));
   assert.equal(pages.length, 2, 'loaded twice: ' + server.requested.join(' '));
   assert.ok(!server.requested.includes('/swarmfall.js'), 'swarmfall.js not loaded');
+  await pageAge(page, 2500);
   assert.deepEqual(await gravityOf(page), gravity);
+  assert.deepEqual(page.errors, []);
   await page.close();
 }, { isolation: false, folder: idleSite });
 after(() => rm(idleSite, { recursive: true, force: true }));
