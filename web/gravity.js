@@ -256,8 +256,16 @@
     }
   }
 
-  // A run of the program on the canvas; one that is still going is stopped first.
+  // A run of the program on the canvas; one that is still going is stopped first. A run is
+  // stopped only once it has loaded (its threads' workers have their script): a worker ended
+  // while it loads fails on the console. Runs asked for meanwhile are one run, after that.
+  let loading = false;
+  let startWanted = false;
   function start() {
+    if (loading) {
+      startWanted = true;
+      return;
+    }
     module?.gravityPage?.stop();
     const run = ++runs;
     gravity.runs = runs;
@@ -303,7 +311,14 @@
     module = settings;
     showStatus();
     canvas.focus();
-    window.gravityProgram(settings);
+    loading = true;
+    const loaded = () => {
+      loading = false;
+      if (!startWanted) return;
+      startWanted = false;
+      start();
+    };
+    window.gravityProgram(settings).then(loaded, loaded);
   }
 
   // The button the last press began on. A tap on a key button that ends the program hides

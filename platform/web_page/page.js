@@ -47,8 +47,10 @@ Module['gravityPage'] = (function () {
   let listening = null;  // aborts the page's listeners
   let frameRequest = 0;
   let drawing = false;  // from attach() to detach(): the canvas is this run's
+  let stopped = false;  // by the page: a call the program made before it stopped comes late
 
   function attach(address, size) {
+    if (stopped) return;
     block = address >> 2;
     ringSize = size;
     canvas = Module['canvas'];
@@ -66,10 +68,21 @@ Module['gravityPage'] = (function () {
   }
 
   // Ends a run that is still going, from the page: its threads stop where they are, and the
-  // run's memory goes with the last reference to it.
+  // run's memory goes with the last reference to it. A thread's own memory is not freed
+  // first (as the runtime's terminateAllThreads does): a thread runs on for a moment after
+  // its worker is told to end, and would fault on it. Nothing a worker says after is heard.
   function stop() {
+    stopped = true;
     detach();
-    if (typeof PThread !== 'undefined') PThread.terminateAllThreads();
+    if (typeof PThread === 'undefined') return;
+    for (const worker of PThread.runningWorkers.concat(PThread.unusedWorkers)) {
+      worker.onmessage = null;
+      worker.onerror = null;
+      worker.terminate();
+    }
+    PThread.runningWorkers = [];
+    PThread.unusedWorkers = [];
+    PThread.pthreads = {};
   }
 
   function refresh() {

@@ -73,6 +73,8 @@ function slowFetches() {
     new Promise((resolve) => setTimeout(resolve, 1500)).then(() => fetchNow(...args));
 }
 
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 // Until the page's own clock has passed `ms` (its updates each second have run).
 const pageAge = (page, ms) => page.waitForFunction((age) => performance.now() > age,
   { timeout: 30_000, polling: 100 }, ms);
@@ -259,6 +261,26 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     const seed = new URL(page.url()).searchParams.get('seed');
     assert.notEqual(seed, '7');
     assert.match(await statusLine(page), new RegExp(` · seed ${seed}$`));
+    await page.close();
+  });
+
+  // Run again pressed over and over, 0 to 20 ms apart, while runs load and start: each run
+  // it ends goes quietly (no line on the console, no script error), and the last one runs.
+  await t.test('Run again pressed 40 times in a row ends the runs it replaces quietly', async () => {
+    const page = await openProgram(browser, base, 'swarmfall', { seed: 5 });
+    await waitForState(page, ['running']);
+    for (let i = 0; i < 40; i++) {
+      await page.click('#run-again');
+      await sleep((i * 7) % 21);
+    }
+    await waitForState(page, ['running'], 60_000);
+    await page.waitForFunction(() => window.gravityFrames.total > 10, { timeout: 30_000 });
+    await sleep(1000);  // time for a late word from a worker of an ended run
+    assert.deepEqual(page.consoleLines, []);
+    assert.deepEqual(page.errors, []);
+    const gravity = await gravityOf(page);
+    assert.ok(gravity.runs > 1, `runs: ${gravity.runs}`);
+    assert.match(await statusLine(page), /^swarmfall · running · .* · seed 5$/);
     await page.close();
   });
 
