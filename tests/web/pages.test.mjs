@@ -6,11 +6,12 @@ import assert from 'node:assert/strict';
 import { mkdtemp, readdir, rm, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { after } from 'node:test';
+import { after, test } from 'node:test';
 
 import {
-  canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram, pictureFromDataUrl,
-  run, site, startXvfb, statusLine, testInBrowsers, waitForState,
+  browserNames, canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram,
+  pageScriptStarted, pictureFromDataUrl, run, site, startXvfb, statusLine, testInBrowsers,
+  waitForState, withBrowser,
 } from './browser.mjs';
 
 // The exit code of a Linux program run to its end with `env` (in an X server of its own),
@@ -398,3 +399,25 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   await page.close();
 }, { isolation: false, folder: idleSite });
 after(() => rm(idleSite, { recursive: true, force: true }));
+
+// A first visit to a host without the isolation headers (a plain static server): the page
+// isolates itself through its worker and runs; the visitor's reload runs it again, isolated.
+// Chromium may hand the reload the first, never isolated document from its back/forward
+// cache. Each page in a browser of its own, as a first-time visitor's.
+for (const browserName of browserNames) {
+  test(`the first reload of a page on a static host runs it · ${browserName}`, async (t) => {
+    for (const program of ['swarmfall', 'driftfield', 'orrery', 'showcase', 'tribody']) {
+      await t.test(program, () => withBrowser(async ({ browser, base }) => {
+        const page = await openProgram(browser, base, program);
+        await waitForState(page, ['running']);
+        await page.reload();
+        await pageScriptStarted(page, 20_000);
+        const gravity = await waitForState(page, ['running', 'ended'], 20_000);
+        assert.deepEqual([gravity.state, gravity.error], ['running', null], JSON.stringify(gravity));
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated), 'isolated');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+      }, { server: 'python', browserName }));
+    }
+  });
+}
