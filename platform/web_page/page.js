@@ -165,8 +165,10 @@ Module['gravityPage'] = (function () {
 
   function onKey(e, down) {
     if (e.keyCode === 0 || e.keyCode === 229) return;  // no key code, or an input method's
-    // Keys typed into the page's own controls (its buttons) are theirs.
+    // Keys typed into the page's own controls (its buttons) are theirs, and Tab is the
+    // page's: it moves the focus from the canvas to them.
     if (e.target instanceof Element && e.target.closest('button, a, input')) return;
+    if (e.key === 'Tab') return;
     key(down, e.keyCode, e.code, down ? characterOf(e) : 0, e.repeat, modifiersOf(e));
     // The program's keys are not the page's, but the browser's own shortcuts stay.
     if (!e.ctrlKey && !e.metaKey && !/^F\d+$/.test(e.key)) e.preventDefault();
