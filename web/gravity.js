@@ -139,6 +139,16 @@
     fit();
   }
 
+  // A run that ends before it drew anything (a refused setting, a browser that cannot run
+  // it) shows its message in the canvas's place rather than an empty canvas; the canvas's
+  // box stays, so that the controls do not move.
+  function messageInCanvasPlace(inPlace) {
+    stage.classList.toggle('without-picture', inPlace);
+    if (inPlace) stage.appendChild(message);
+    else statusLine.after(message);
+    fit();
+  }
+
   // What is missing for a threaded WebAssembly program with 128-bit lanes, or null.
   function missingSupport() {
     if (typeof WebAssembly !== 'object') return 'WebAssembly';
@@ -165,6 +175,7 @@
     if (run !== runs || gravity.state === 'ended') return;
     gravity.exitCode = code;
     if (code !== 0) fail(error || stderrLines[0] || program + ' ended with exit code ' + code);
+    if (code !== 0 && frames.total === 0) messageInCanvasPlace(true);
     module?.gravityPage?.detach();
     showProgress();
     if (!progress.hasAttribute('value')) progressLine.hidden = true;  // no step was done
@@ -200,6 +211,9 @@
     const scale = room >= 1 ? Math.floor(room * ratio) / ratio : room;
     canvas.style.width = width * scale + 'px';
     canvas.style.height = height * scale + 'px';
+    const inPlace = message.parentElement === stage;
+    message.style.width = inPlace ? canvas.style.width : '';
+    message.style.height = inPlace ? canvas.style.height : '';
     canvas.classList.toggle('shrunk', room < 1);
   }
   // The window's height less what the rest of the page takes, but at least half of it.
@@ -273,6 +287,7 @@
     countFramesAnew();
     stderrLines = [];
     message.textContent = '';
+    messageInCanvasPlace(false);
     progressLine.hidden = !reportsSteps;
     progress.removeAttribute('value');
     progressText.textContent = '';
@@ -360,7 +375,7 @@
   if (missing !== null || screen === null) {
     // The program never starts: no empty canvas. A browser that lacks something ends with
     // no exit code of the program's; a setting that is refused, as the program refuses one.
-    canvas.hidden = true;
+    messageInCanvasPlace(true);
     keyButtons.hidden = true;
     progressLine.hidden = true;
     if (missing !== null) {

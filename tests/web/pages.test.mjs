@@ -33,6 +33,19 @@ const withoutAddress = (line) => line.replace(/ at \$[0-9A-F]+$/, ' at $');
 const serviceWorkers = (page) => page.evaluate(() =>
   navigator.serviceWorker.getRegistrations().then((all) => all.length));
 
+// Whether the page shows its message's text where the canvas is, the canvas unseen (a run
+// that never drew), rather than an empty canvas with the message under it.
+const messageInCanvasPlace = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  const place = canvas.getBoundingClientRect();
+  const text = document.createRange();
+  text.selectNodeContents(document.getElementById('message'));
+  const box = text.getBoundingClientRect();
+  return getComputedStyle(canvas).visibility === 'hidden' && box.width > 0 &&
+    box.top >= place.top && box.bottom <= place.bottom && box.left >= place.left &&
+    box.right <= place.right;
+});
+
 // What the page shows of its header, key buttons and status once the program has ended.
 async function endedPage(page) {
   return page.evaluate(() => ({
@@ -94,6 +107,7 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
       await pageAge(page, 3500);
       assert.equal(gravity.state, state);
       if (error) assert.match(gravity.error, error);
+      assert.equal(await messageInCanvasPlace(page), error !== null);
       assert.deepEqual(page.errors, []);
       assert.match(await statusLine(page), new RegExp(`^swarmfall · ${state}\\b`));
       await page.close();
@@ -265,6 +279,36 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     await page.close();
   });
 
+  // A program that draws no random numbers has no seed to show, whatever the address says.
+  await t.test('orrery shows no seed, ?seed= or not', async () => {
+    const page = await openProgram(browser, base, 'orrery', { seed: 'abc' });
+    await waitForState(page, ['running']);
+    assert.doesNotMatch(await statusLine(page), /seed/);
+    assert.equal(await page.$('#run-new-seed'), null);
+    await page.close();
+  });
+
+  // From the canvas, Tab reaches the page's buttons (the program never sees it), and Enter
+  // there is the button's; Escape on the canvas stays the program's.
+  await t.test('Tab leads from the running program to Run again', async () => {
+    const page = await openProgram(browser, base, 'swarmfall', { seed: 8 });
+    await waitForState(page, ['running']);
+    await page.focus('#screen');
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'key-Escape');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'run-again');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.gravity.runs === 2 && window.gravity.state === 'running',
+      { timeout: 30_000, polling: 50 });
+    await page.focus('#screen');
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await waitForState(page, ['ended'], 10_000),
+      { state: 'ended', exitCode: 0, error: null, runs: 2 });
+    await page.close();
+  });
+
   // Run again pressed over and over, 0 to 20 ms apart, while runs load and start: each run
   // it ends goes quietly (no line on the console, no script error), and the last one runs.
   await t.test('Run again pressed 40 times in a row ends the runs it replaces quietly', async () => {
@@ -310,6 +354,7 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
       assert.deepEqual(gravity, { state: 'ended', exitCode: 2, error: inPageTerms, runs: 1 });
       assert.equal(await page.$eval('#message', (e) => e.textContent), inPageTerms);
       assert.ok(page.consoleLines.includes(linux.firstLine), 'the program\'s line on the console');
+      assert.ok(await messageInCanvasPlace(page), 'the message in the canvas\'s place');
       await page.close();
     });
   }
@@ -336,6 +381,7 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
         assert.equal(gravity.error, `Error: ?screen=${quoted} is not a screen size ` +
           'WIDTHxHEIGHT (each 1 to 32767 pixels)');
         assert.ok(page.consoleLines.includes(gravity.error), 'the message on the console');
+        assert.ok(await messageInCanvasPlace(page), 'the message in the canvas\'s place');
       } else {
         assert.equal(gravity.exitCode, 203, JSON.stringify(gravity));
         assert.match(gravity.error, /^Runtime error 203 at \$[0-9A-F]+$/);
@@ -388,7 +434,7 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   const message = await page.$eval('#message', (e) => e.textContent);
   assert.match(message, /cross-origin isolation/);
   assert.equal(gravity.error, message);
-  assert.ok(await page.$eval('#screen', (e) => e.hidden), 'no empty canvas');
+  assert.ok(await messageInCanvasPlace(page), 'the message in the canvas\'s place');
   assert.equal(await serviceWorkers(page), 1);
   const pages = server.requested.filter((url) => url.startsWith('/swarmfall.html'));
   assert.equal(pages.length, 2, 'loaded twice: ' + server.requested.join(' '));
