@@ -303,9 +303,10 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     await page.waitForFunction(() => window.gravity.runs === 2 && window.gravity.state === 'running',
       { timeout: 30_000, polling: 50 });
     await page.focus('#screen');
-    await page.keyboard.press('Escape');
-    assert.deepEqual(await waitForState(page, ['ended'], 10_000),
-      { state: 'ended', exitCode: 0, error: null, runs: 2 });
+    await page.keyboard.down('Escape');
+    const ended = await waitForState(page, ['ended'], 10_000);
+    await page.keyboard.up('Escape');
+    assert.deepEqual(ended, { state: 'ended', exitCode: 0, error: null, runs: 2 });
     await page.close();
   });
 
