@@ -458,8 +458,8 @@ for (const browserName of browserNames) {
         const page = await openProgram(browser, base, program);
         await waitForState(page, ['running']);
         await page.reload();
-        await pageScriptStarted(page, 20_000);
-        const gravity = await waitForState(page, ['running', 'ended'], 20_000);
+        await pageScriptStarted(page);
+        const gravity = await waitForState(page, ['running', 'ended']);
         assert.deepEqual([gravity.state, gravity.error], ['running', null], JSON.stringify(gravity));
         assert.ok(await page.evaluate(() => window.crossOriginIsolated), 'isolated');
         assert.deepEqual(page.errors, []);
