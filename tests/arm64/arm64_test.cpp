@@ -190,7 +190,9 @@ TEST(Arm64Settings, NeonIsTheArm64SetAndAnX86SetIsRefusedThereAsNeonIsOnX86) {
   // Accepted: tribody goes on to its window, and without a display ends as it always does.
   auto arm64_neon = Start(Build::kArm64, "tribody", {{"GRAVITY_SIMD", "neon"}, {"DISPLAY", ""}});
   EXPECT_EQ(arm64_neon->Wait(60s), 1) << arm64_neon->Stderr();
-  EXPECT_EQ(arm64_neon->Stderr().rfind("Error: Not in graphics mode", 0), 0u)
+  EXPECT_EQ(arm64_neon->Stderr().rfind("Error: no Graph window: no display server is named", 0), 0u)
+      << arm64_neon->Stderr();
+  EXPECT_NE(arm64_neon->Stderr().find("\nError: Not in graphics mode"), std::string::npos)
       << arm64_neon->Stderr();
 }
 
