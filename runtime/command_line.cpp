@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,10 @@ void AppendEntries(std::string& text, std::string_view title, std::span<const He
 }
 
 // Writes the text and exits with `code`; a text that cannot be written all is an error.
+// A pipe whose reader has gone is one such case: the write fails with EPIPE, said like any
+// other, instead of a silent death by SIGPIPE.
 [[noreturn]] void Print(std::string_view name, std::FILE* stream, const std::string& text, int code) {
+  std::signal(SIGPIPE, SIG_IGN);
   errno = 0;
   const bool written = std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
   if (!written) {
