@@ -1,4 +1,4 @@
-// A program's command line: --help and --version print on stdout and exit 0; no arguments
+// A program's command line: --help (or -h) and --version print on stdout and exit 0; no arguments
 // runs the program; anything else prints the usage on stderr and exits 2. A help or version
 // that cannot be written (a closed or full stdout) is reported on stderr with exit code 1.
 //

@@ -23,15 +23,23 @@ struct Program {
   const char* name;
   const char* binary;
   bool seeded;   // reads GRAVITY_SEED
-  bool kernels;  // reads GRAVITY_SIMD and GRAVITY_THREADS
+  bool kernels;  // reads GRAVITY_SIMD
+  bool shared;   // reads GRAVITY_THREADS: a kernel shares its work between threads
 };
 
-const Program kPrograms[] = {{"tribody", TRIBODY_BINARY, false, true},
-                             {"driftfield", DRIFTFIELD_BINARY, true, true},
-                             {"swarmfall", SWARMFALL_BINARY, true, true},
-                             {"orrery", ORRERY_BINARY, false, true},
-                             {"showcase", SHOWCASE_BINARY, false, false},
-                             {"lissajous", LISSAJOUS_BINARY, false, false}};
+const Program kPrograms[] = {{"tribody", TRIBODY_BINARY, false, true, false},
+                             {"driftfield", DRIFTFIELD_BINARY, true, true, true},
+                             {"swarmfall", SWARMFALL_BINARY, true, true, false},
+                             {"orrery", ORRERY_BINARY, false, true, false},
+                             {"showcase", SHOWCASE_BINARY, false, false, false},
+                             {"lissajous", LISSAJOUS_BINARY, false, false, false}};
+
+// The GRAVITY_SIMD values of this build's architecture, as the help names them.
+#if defined(__x86_64__)
+constexpr const char* kSimdValues = "auto, plain, sse2, avx, avx2 or avx512: ";
+#elif defined(__aarch64__)
+constexpr const char* kSimdValues = "auto, plain or neon: ";
+#endif
 
 struct Outcome {
   int exit_code;
@@ -62,8 +70,11 @@ TEST(CommandLine, HelpDescribesTheProgramOnStdoutAndExitsZero) {
                              "--version"})
       EXPECT_NE(run.out.find(part), std::string::npos) << part << " in\n" << run.out;
     EXPECT_EQ(run.out.find("GRAVITY_SEED") != std::string::npos, program.seeded) << run.out;
-    for (const char* setting : {"GRAVITY_SIMD", "GRAVITY_THREADS"})
-      EXPECT_EQ(run.out.find(setting) != std::string::npos, program.kernels) << run.out;
+    EXPECT_EQ(run.out.find("GRAVITY_SIMD") != std::string::npos, program.kernels) << run.out;
+    EXPECT_EQ(run.out.find(kSimdValues) != std::string::npos, program.kernels) << run.out;
+    EXPECT_EQ(run.out.find("GRAVITY_THREADS") != std::string::npos, program.shared) << run.out;
+    EXPECT_EQ(run.out.find("auto, 1 or 2: ") != std::string::npos, program.shared) << run.out;
+    EXPECT_EQ(RunWith(program, {"-h"}).out, run.out) << "-h is --help";
   }
 }
 
@@ -85,7 +96,8 @@ TEST(CommandLine, AnyOtherArgumentPrintsTheUsageOnStderrAndExitsTwo) {
   const std::string huge(131071, 'a');
   const Case cases[] = {
       {{"--bogus"}, "\"--bogus\""},
-      {{"-h"}, "\"-h\""},
+      {{"-help"}, "\"-help\""},
+      {{"-h", "extra"}, "\"extra\""},
       {{""}, "\"\""},
       {{"--help", "extra"}, "\"extra\""},
       {{"--version", "--help"}, "\"--help\""},
