@@ -4,7 +4,7 @@
 set(GRAVITY_DEPENDENCY_TABLE ${CMAKE_CURRENT_LIST_DIR}/../scripts/dependencies.txt)
 
 function(gravity_missing_dependency check)
-  file(STRINGS ${GRAVITY_DEPENDENCY_TABLE} rows REGEX "^[a-z]+[ \t]+${check}[ \t]")
+  file(STRINGS ${GRAVITY_DEPENDENCY_TABLE} rows REGEX "^[a-z,]+[ \t]+${check}[ \t]")
   list(GET rows 0 row)
   string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
   list(GET fields 2 debian)
