@@ -22,7 +22,7 @@ enum class WindowMode { kMaximised, k800x600 };
 // Why the 800 x 600 window does not fit a screen with `width` x `height` pixels to spare.
 inline std::string TooSmallFor800x600(int width, int height) {
   return "the screen, " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels usable, is too small for the 800 x 600 window plus its frame";
+         " pixels usable, is too small for the 800 x 600 window";
 }
 
 class GraphWindow {

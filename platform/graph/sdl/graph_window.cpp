@@ -92,7 +92,7 @@ std::int16_t WindowService::Show(WindowMode mode) {
     return kGrNotDetected;
   }
   if (mode == WindowMode::k800x600 && (usable.w < kModeWidth || usable.h < kModeHeight)) {
-    why_ = TooSmallFor800x600(usable.w, usable.h);
+    why_ = TooSmallFor800x600(usable.w, usable.h) + " plus its frame";
     return kGrInvalidMode;
   }
 
@@ -119,7 +119,7 @@ std::int16_t WindowService::Show(WindowMode mode) {
   const Borders b = BordersOf(window_);
   const SDL_Point client{usable.w - b.left - b.right, usable.h - b.top - b.bottom};
   if (!maximised && (client.x < kModeWidth || client.y < kModeHeight)) {
-    why_ = TooSmallFor800x600(usable.w, usable.h) + " (its frame takes " +
+    why_ = TooSmallFor800x600(usable.w, usable.h) + " plus its frame (which takes " +
            std::to_string(b.left + b.right) + " x " + std::to_string(b.top + b.bottom) +
            " pixels)";
     Destroy();
