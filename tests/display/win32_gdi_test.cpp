@@ -44,7 +44,7 @@ TEST(Win32HandlesDeathTest, ADrawingCallFromASecondThreadIsARunTimeErrorThatSays
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(216),
-      "^Runtime error 216 at \\$[0-9A-F]{16}\na drawing call from a second thread");
+      "^a drawing call from a second thread: [^\n]*\nRuntime error 216 at \\$[0-9A-F]{16}\n");
 }
 
 TEST(Win32Handles, DeletedHandleIsStaleAndCreatingReusesSlots) {
