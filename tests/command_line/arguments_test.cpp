@@ -25,14 +25,15 @@ struct Program {
   bool seeded;   // reads GRAVITY_SEED
   bool kernels;  // reads GRAVITY_SIMD
   bool shared;   // reads GRAVITY_THREADS: a kernel shares its work between threads
+  bool example;  // written on the installed libraries alone: names GRAVITY_SIMD in its own words
 };
 
-const Program kPrograms[] = {{"tribody", TRIBODY_BINARY, false, true, false},
-                             {"driftfield", DRIFTFIELD_BINARY, true, true, true},
-                             {"swarmfall", SWARMFALL_BINARY, true, true, false},
-                             {"orrery", ORRERY_BINARY, false, true, false},
-                             {"showcase", SHOWCASE_BINARY, false, false, false},
-                             {"lissajous", LISSAJOUS_BINARY, false, false, false}};
+const Program kPrograms[] = {{"tribody", TRIBODY_BINARY, false, true, false, false},
+                             {"driftfield", DRIFTFIELD_BINARY, true, true, true, false},
+                             {"swarmfall", SWARMFALL_BINARY, true, true, false, false},
+                             {"orrery", ORRERY_BINARY, false, true, false, false},
+                             {"showcase", SHOWCASE_BINARY, false, true, false, true},
+                             {"lissajous", LISSAJOUS_BINARY, false, false, false, true}};
 
 // The GRAVITY_SIMD values of this build's architecture, as the help names them.
 #if defined(__x86_64__)
@@ -71,7 +72,8 @@ TEST(CommandLine, HelpDescribesTheProgramOnStdoutAndExitsZero) {
       EXPECT_NE(run.out.find(part), std::string::npos) << part << " in\n" << run.out;
     EXPECT_EQ(run.out.find("GRAVITY_SEED") != std::string::npos, program.seeded) << run.out;
     EXPECT_EQ(run.out.find("GRAVITY_SIMD") != std::string::npos, program.kernels) << run.out;
-    EXPECT_EQ(run.out.find(kSimdValues) != std::string::npos, program.kernels) << run.out;
+    EXPECT_EQ(run.out.find(kSimdValues) != std::string::npos, program.kernels && !program.example)
+        << run.out;
     EXPECT_EQ(run.out.find("GRAVITY_THREADS") != std::string::npos, program.shared) << run.out;
     EXPECT_EQ(run.out.find("auto, 1 or 2: ") != std::string::npos, program.shared) << run.out;
     EXPECT_EQ(RunWith(program, {"-h"}).out, run.out) << "-h is --help";
