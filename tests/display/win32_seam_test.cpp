@@ -2,7 +2,9 @@
 // backend (a blit into a window context presents), metrics with and without a backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/win32/win32.hpp"
@@ -15,7 +17,8 @@ class FakeBackend : public WindowBackend {
  public:
   std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(16 * 8, 0);
   int locks = 0, unlocks = 0;
-  RECT last_changed{};
+  RECT last_changed{};  // what the bands cover together
+  std::vector<RECT> bands;  // as the last unlock gave them
   HWND window = 0;
 
   bool LockClientSurface(HWND hwnd, PixelSurface& s) override {
@@ -24,9 +27,18 @@ class FakeBackend : public WindowBackend {
     s = PixelSurface{pixels.data(), 16, 8, 16};
     return true;
   }
-  void UnlockClientSurface(HWND, const RECT& changed) override {
+  void UnlockClientSurface(HWND, std::span<const RECT> changed) override {
     ++unlocks;
-    last_changed = changed;
+    bands.assign(changed.begin(), changed.end());
+    last_changed = RECT{};
+    for (const RECT& c : changed) {
+      if (c.left >= c.right || c.top >= c.bottom) continue;
+      last_changed = last_changed.left >= last_changed.right
+                         ? c
+                         : RECT{std::min(last_changed.left, c.left), std::min(last_changed.top, c.top),
+                                std::max(last_changed.right, c.right),
+                                std::max(last_changed.bottom, c.bottom)};
+    }
   }
   bool GetWindowRect(HWND hwnd, RECT& r) override {
     if (hwnd != window) return false;

@@ -1,7 +1,5 @@
 // The SDL window backend's frame buffer: a window's client area handed to the drawing half
 // as pixels (SDL's window surface), and presented when the drawing is done.
-#include <algorithm>
-
 #include "platform/win32/sdl/sdl_window_system.hpp"
 
 namespace win32::detail {
@@ -15,6 +13,7 @@ bool SdlWindowSystem::LockClientSurface(HWND hwnd, PixelSurface& s) {
     if (surface == nullptr) return false;
     const Uint32 format = surface->format->format;
     if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (surface != w->surface) WindowContentsLost(hwnd);
     w->surface = surface;
   }
   ++w->lock_depth;
@@ -23,22 +22,18 @@ bool SdlWindowSystem::LockClientSurface(HWND hwnd, PixelSurface& s) {
   return true;
 }
 
-void SdlWindowSystem::UnlockClientSurface(HWND hwnd, const RECT& changed) {
+void SdlWindowSystem::UnlockClientSurface(HWND hwnd, std::span<const RECT> changed) {
   SdlWindow* w = FindSdl(hwnd);
   if (w == nullptr || w->lock_depth == 0) return;
-  RECT& d = w->dirty;
-  if (changed.left < changed.right && changed.top < changed.bottom) {
-    if (d.left >= d.right) {
-      d = changed;
-    } else {
-      d = RECT{std::min(d.left, changed.left), std::min(d.top, changed.top),
-               std::max(d.right, changed.right), std::max(d.bottom, changed.bottom)};
-    }
-  }
-  if (--w->lock_depth > 0 || d.left >= d.right) return;
-  const SDL_Rect r{d.left, d.top, d.right - d.left, d.bottom - d.top};
-  d = RECT{0, 0, 0, 0};
-  Sdl([&] { return SDL_UpdateWindowSurfaceRects(w->sdl, &r, 1); });
+  for (const RECT& c : changed)
+    if (c.left < c.right && c.top < c.bottom)
+      w->dirty.push_back(SDL_Rect{c.left, c.top, c.right - c.left, c.bottom - c.top});
+  if (--w->lock_depth > 0 || w->dirty.empty()) return;
+  // Only the rectangles written reach the window system (an X server copies each one).
+  Sdl([&] {
+    return SDL_UpdateWindowSurfaceRects(w->sdl, w->dirty.data(), static_cast<int>(w->dirty.size()));
+  });
+  w->dirty.clear();
 }
 
 }  // namespace win32::detail
