@@ -105,6 +105,64 @@ TEST(Win32Seam, BlitIntoWindowContextReachesTheWindowAndPresents) {
   DeleteObject(bm);
 }
 
+// A copy from a bitmap into a window that repeats the last one copies and presents only the
+// rows drawn in the bitmap since (a clear that changes nothing draws nothing); anything else
+// written into the window, or its contents lost, makes the next copy a whole one again.
+TEST(Win32Seam, ARepeatedCopyIntoAWindowPresentsOnlyWhatChanged) {
+#if defined(GRAVITY_PRESENT_WHOLE_FRAMES)
+  GTEST_SKIP() << "this build presents whole frames";
+#endif
+  FakeBackend backend;
+  int window_object = 0;
+  backend.window = CreateWindowHandle(&window_object);
+  SetWindowBackend(&backend);
+  const HDC mem = CreateCompatibleDC(0);
+  const HBITMAP bm = CreateCompatibleBitmap(mem, 16, 8);
+  SelectObject(mem, bm);
+  const HBRUSH black = CreateSolidBrush(0x000000), blue = CreateSolidBrush(0xFF0000);
+  const RECT all{0, 0, 16, 8};
+  const HDC wdc = GetDC(backend.window);
+  const auto present = [&] {
+    backend.last_changed = RECT{};
+    GdiTransparentBlt(wdc, 0, 0, 16, 8, mem, 0, 0, 16, 8, 0x000100);
+    const RECT r = backend.last_changed;
+    return std::vector<LONG>{r.left, r.top, r.right, r.bottom};
+  };
+  using Rect = std::vector<LONG>;
+  const Rect whole{0, 0, 16, 8}, nothing{0, 0, 0, 0};
+
+  FillRect(mem, &all, black);
+  EXPECT_EQ(present(), whole);  // the first copy
+  FillRect(mem, &all, black);
+  EXPECT_EQ(present(), nothing);
+  SetPixel(mem, 3, 2, 0x0000FF);
+  const RECT bar{1, 5, 5, 6};
+  FillRect(mem, &bar, blue);
+  EXPECT_EQ(present(), (Rect{1, 2, 5, 6}));
+  EXPECT_EQ(backend.pixels[2 * 16 + 3], 0xFF0000u);
+  EXPECT_EQ(backend.pixels[5 * 16 + 4], 0x0000FFu);
+  FillRect(mem, &all, black);  // clears only what was drawn
+  EXPECT_EQ(present(), (Rect{1, 2, 5, 6}));
+  EXPECT_EQ(backend.pixels[2 * 16 + 3], 0u);
+  EXPECT_EQ(backend.pixels[5 * 16 + 4], 0u);
+
+  SetPixel(wdc, 9, 7, 0xFFFFFF);  // drawn into the window itself
+  EXPECT_EQ(present(), whole);
+  EXPECT_EQ(backend.pixels[7 * 16 + 9], 0u);
+  WindowContentsLost(backend.window);
+  EXPECT_EQ(present(), whole);
+  GdiTransparentBlt(wdc, 0, 0, 16, 4, mem, 0, 0, 16, 4, 0x000100);  // another copy
+  EXPECT_EQ(present(), whole);
+
+  ReleaseDC(backend.window, wdc);
+  DestroyWindowHandle(backend.window);
+  SetWindowBackend(nullptr);
+  DeleteDC(mem);
+  DeleteObject(bm);
+  DeleteObject(black);
+  DeleteObject(blue);
+}
+
 TEST(Win32System, CounterIsMonotonicNanoseconds) {
   std::int64_t f = 0, a = 0, b = 0;
   QueryPerformanceFrequency(&f);

@@ -259,14 +259,20 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 
 namespace ext {
 
-bool GetMemorySurface(HDC hdc, PixelSurface& surface) {
+bool PeekMemorySurface(HDC hdc, PixelSurface& surface) {
   Object* dc = Table().Find(hdc, Kind::kDC);
   if (dc == nullptr || dc->dc.kind != DcKind::kMemory) return false;
   Object* bm = Table().Find(dc->dc.bitmap, Kind::kBitmap);
   if (bm == nullptr) return false;
   surface = PixelSurface{bm->bitmap.pixels, bm->bitmap.width, bm->bitmap.height,
                          bm->bitmap.width};
+  return true;
+}
+
+bool GetMemorySurface(HDC hdc, PixelSurface& surface) {
+  if (!PeekMemorySurface(hdc, surface)) return false;
   // The caller may write through it, unseen: the whole bitmap counts as changed.
+  Object* bm = Table().Find(Table().Find(hdc, Kind::kDC)->dc.bitmap, Kind::kBitmap);
   if (bm->bitmap.changes != nullptr)
     bm->bitmap.changes->Mark(0, 0, bm->bitmap.width, bm->bitmap.height);
   return true;
