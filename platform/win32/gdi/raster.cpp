@@ -431,6 +431,15 @@ void FillWhereDifferent(Target& t, std::int32_t l, std::int32_t top, std::int32_
   }
 }
 
+// Fills a bitmap whole again with the value of its last whole fill: only what was drawn
+// since needs overwriting.
+void FillWhatWasDrawn(const PixelSurface& s, detail::ChangedRows& changes, std::uint32_t pixel) {
+  changes.WrittenSinceFill().ForEach(0, s.height, [&](std::int32_t y, std::int32_t l, std::int32_t r) {
+    detail::FillSpan(s, y, l, r, pixel);
+    changes.MarkForCopy(l, y, r);
+  });
+}
+
 }  // namespace
 
 std::int32_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
@@ -442,8 +451,14 @@ std::int32_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   const std::int32_t l = std::max(rect->left, 0), r = std::min(rect->right, s.width);
   const std::int32_t top = std::max(rect->top, 0), b = std::min(rect->bottom, s.height);
   if (l >= r || top >= b) return 1;
-  if (t.changes() != nullptr) {
-    FillWhereDifferent(t, l, top, r, b, pixel);
+  if (detail::ChangedRows* changes = t.changes(); changes != nullptr) {
+    const bool whole = l == 0 && top == 0 && r == s.width && b == s.height;
+    if (whole && changes->FilledWith(pixel)) {
+      FillWhatWasDrawn(s, *changes, pixel);
+    } else {
+      FillWhereDifferent(t, l, top, r, b, pixel);
+    }
+    if (whole) changes->Filled(pixel);
     return 1;
   }
   if (l == 0 && r == s.width && s.stride == s.width) {
