@@ -41,7 +41,7 @@ struct Picture {
   std::int32_t stride = 0;
   std::atomic<bool>* changed = nullptr;
   // Rows [top, bottom) drawn since the page last copied them: top << 16 | bottom, and
-  // kNoRows for none (both sides are below 32768).
+  // kNoRows for none (both sides are below 32768). Null: every row, at every copy.
   std::atomic<std::uint32_t>* rows = nullptr;
   static constexpr std::uint32_t kNoRows = 0xFFFF0000u;
 };

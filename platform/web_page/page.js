@@ -96,7 +96,8 @@ Module['gravityPage'] = (function () {
   function draw(p) {
     const from = HEAP32[p] >>> 2, width = HEAP32[p + 1], height = HEAP32[p + 2];
     const stride = HEAP32[p + 3];
-    const rows = Atomics.exchange(HEAP32, HEAP32[p + 5] >> 2, NO_ROWS);
+    const rowsAt = HEAP32[p + 5] >> 2;  // 0: the picture marks no rows, all are copied
+    const rows = rowsAt === 0 ? height : Atomics.exchange(HEAP32, rowsAt, NO_ROWS);
     let top = rows >>> 16, bottom = Math.min(rows & 0xFFFF, height);
     if (image === null || image.width !== width || image.height !== height) {
       top = 0;
