@@ -8,6 +8,7 @@
 // Wayland cases run weston nested in it.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -131,13 +132,19 @@ class WaylandServer final : public Server {
       }
     }
   }
+  // The window is looked for where it showed last, and anew only until it is found at its
+  // present size (the compositor does not move it; a resize may).
   Image Shown(int width, int height) override {
+    // weston draws the pointer over the window when it is there: the window hides it.
+    win32::detail::Sdl([] { return SDL_ShowCursor(SDL_DISABLE); });
     const Image screen = screen_.CaptureScreen();
-    if (!at_ || !Matches(screen, *at_, width, height)) at_ = Find(screen, width, height);
+    if (!at_ || at_->width != width || at_->height != height) at_ = Find(screen, width, height);
     if (!at_) return {};
     Image shown{width, height, {}};
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) shown.pixels.push_back(screen.at(at_->x + x, at_->y + y));
+    for (int y = 0; y < height; ++y) {
+      const auto row = screen.pixels.begin() + static_cast<std::ptrdiff_t>(at_->y + y) * screen.width + at_->x;
+      shown.pixels.insert(shown.pixels.end(), row, row + width);
+    }
     return shown;
   }
   bool CanPassOver() const override { return false; }
@@ -150,21 +157,23 @@ class WaylandServer final : public Server {
   void Expect(const Image& surface) { wanted_ = &surface; }
 
  private:
-  struct Point {
-    int x, y;
+  struct Place {
+    int x, y, width, height;
   };
-  // Whether the last surface presented shows at `at`: the window is found by its picture.
-  bool Matches(const Image& screen, Point at, int width, int height) const {
-    if (wanted_ == nullptr) return false;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        if (screen.at(at.x + x, at.y + y) != wanted_->at(x, y)) return false;
+  // Whether the last surface presented shows at (x, y): the window is found by its picture.
+  bool Matches(const Image& screen, int x, int y) const {
+    for (int row = 0; row < wanted_->height; ++row) {
+      const auto on_screen = screen.pixels.begin() + static_cast<std::ptrdiff_t>(y + row) * screen.width + x;
+      const auto wanted = wanted_->pixels.begin() + static_cast<std::ptrdiff_t>(row) * wanted_->width;
+      if (!std::equal(wanted, wanted + wanted_->width, on_screen)) return false;
+    }
     return true;
   }
-  std::optional<Point> Find(const Image& screen, int width, int height) const {
-    for (int y = 0; y + height <= kOutputHeight; ++y)
-      for (int x = 0; x + width <= kOutputWidth; ++x)
-        if (Matches(screen, Point{x, y}, width, height)) return Point{x, y};
+  std::optional<Place> Find(const Image& screen, int width, int height) const {
+    if (wanted_ == nullptr || wanted_->width != width || wanted_->height != height) return std::nullopt;
+    for (int y = 0; y + height <= std::min(screen.height, kOutputHeight); ++y)
+      for (int x = 0; x + width <= std::min(screen.width, kOutputWidth); ++x)
+        if (Matches(screen, x, y)) return Place{x, y, width, height};
     return std::nullopt;
   }
 
@@ -172,7 +181,7 @@ class WaylandServer final : public Server {
   testing_support::XServer x_server_;
   testing_support::XScreen screen_{x_server_.display()};
   testing_support::Weston weston_{x_server_.display(), {kOutputWidth, kOutputHeight}};
-  std::optional<Point> at_;
+  std::optional<Place> at_;
   const Image* wanted_ = nullptr;
 };
 
