@@ -131,7 +131,8 @@ async function skippingUnsupported(t, run) {
   }
 }
 
-function withSkips(t) {
+// `t` whose subtests are skipped, saying why, where they need what the browser's driver cannot do.
+export function withSkips(t) {
   const subtest = (subName, fn) => t.test(subName, (sub) => skippingUnsupported(sub, () => fn(sub)));
   return new Proxy(t, { get: (target, key) => {
     if (key === 'test') return subtest;

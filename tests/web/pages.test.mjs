@@ -11,7 +11,7 @@ import { after, test } from 'node:test';
 import {
   browserNames, canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram,
   pageScriptStarted, pictureFromDataUrl, run, site, startXvfb, statusLine, testInBrowsers,
-  waitForState, withBrowser,
+  waitForState, withBrowser, withSkips,
 } from './browser.mjs';
 
 // The exit code of a Linux program run to its end with `env` (in an X server of its own),
@@ -521,7 +521,8 @@ testInBrowsers('a browser that lacks what the program needs is told what it lack
 // Chromium may hand the reload the first, never isolated document from its back/forward
 // cache. Each page in a browser of its own, as a first-time visitor's.
 for (const browserName of browserNames) {
-  test(`the first reload of a page on a static host runs it · ${browserName}`, async (t) => {
+  test(`the first reload of a page on a static host runs it · ${browserName}`, async (context) => {
+    const t = withSkips(context);
     for (const program of ['swarmfall', 'driftfield', 'orrery', 'showcase', 'tribody']) {
       await t.test(program, () => withBrowser(async ({ browser, base }) => {
         const page = await openProgram(browser, base, program);

@@ -19,7 +19,7 @@ function findMiniBrowser() {
 }
 const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
 // WebDriver's codes of the keys the tests press.
-const keyCodes = { Escape: '\uE00C', Enter: '\uE007' };
+const keyCodes = { Escape: '\uE00C', Enter: '\uE007', Tab: '\uE004' };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // What the driver cannot do (testInBrowsers skips a test that needs it, saying so).
@@ -94,13 +94,19 @@ class Page {
 
   on() {}
 
-  // The driver passes on no console lines, runs no script before a page's own, knows no
-  // touch and no synchronous address.
+  // The driver passes on no console lines and no uncaught errors, runs no script before a
+  // page's own, knows no touch and no synchronous address.
   get consoleLines() {
     return unsupported('console lines')();
   }
 
   set consoleLines(lines) {}
+
+  get errors() {
+    return unsupported('uncaught script errors')();
+  }
+
+  set errors(list) {}
 
   evaluateOnNewDocument = unsupported('script before the page\'s own');
   tap = unsupported('touch');
@@ -118,6 +124,10 @@ class Page {
   // The window's size; a phone's touch and pixel ratio are not WebKitGTK's to play.
   setViewport({ width, height }) {
     return this.call('POST', '/window/rect', { width, height });
+  }
+
+  reload() {
+    return this.call('POST', '/refresh', {});
   }
 
   goto(url) {
@@ -147,8 +157,14 @@ class Page {
     return this.evaluate((s) => document.querySelector(s).focus(), selector);
   }
 
+  // The element `selector` finds, or null.
   async $(selector) {
-    const found = await this.call('POST', '/element', { using: 'css selector', value: selector });
+    const found = await this.call('POST', '/element', { using: 'css selector', value: selector })
+      .catch((e) => {
+        if (/"no such element"/.test(e.message)) return null;
+        throw e;
+      });
+    if (found === null) return null;
     const id = found[elementKey];
     return {
       boundingBox: unsupported('element box'),
