@@ -1,10 +1,11 @@
 // peer_sdl2: swarmfall's frame on SDL2's software renderer, a yardstick for swarmfall's own
 // drawing. It runs swarmfall's simulation (seeded from GRAVITY_SEED, the same sub-steps) in
-// a 640 x 640 window with an SDL_RENDERER_SOFTWARE renderer and no vsync; every frame it
-// clears, fills each disc with one SDL_RenderFillRects call of its scanlines, copies the
-// frame-rate text (SDL2_ttf, DejaVu Sans, rendered again only when it changes) to the top
-// left and presents. After N frames (argument or GRAVITY_PEER_FRAMES) it prints its frame
-// rate; Escape or closing the window ends it sooner.
+// a 640 x 640 window with an SDL_RENDERER_SOFTWARE renderer and no vsync, its window surface
+// presented without OpenGL. Every frame it clears, fills each disc with one
+// SDL_RenderFillRects call of its scanlines, copies the frame-rate text (SDL2_ttf, DejaVu
+// Sans, rendered again only when it changes) to the top left and presents. After N frames
+// (argument or GRAVITY_PEER_FRAMES) it prints its frame rate; Escape or closing the window
+// ends it sooner.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -27,6 +28,11 @@ namespace {
 class SdlScreen : public peers::ScreenBase {
  public:
   SdlScreen() {
+    // The software renderer draws into the window surface. Left to itself, SDL on X11
+    // uploads that surface as an OpenGL texture, which with no GPU is Mesa's software GL;
+    // shared-memory XImages are the faster path for software frames, and the one a program
+    // that renders in software would take.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("SDL_Init", SDL_GetError());
     if (TTF_Init() != 0) Fail("TTF_Init", TTF_GetError());
     window_ = SDL_CreateWindow("peer_sdl2", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
