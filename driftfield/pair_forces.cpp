@@ -261,16 +261,58 @@ const PassOnePlan& PlanPassOne(const Grid& field) {
   return plan;
 }
 
-void ProgramPassOne::operator()(Grid& field) const { Pass(field)(field); }
+namespace {
 
-void ProgramPassOne::Anticipate(const Grid& field) const { Pass(field).Anticipate(field); }
+// Pass 1 as the program runs it: the planned form, on the planned thread count at first, the
+// thread count then reviewed as the run goes (simd::Review), one step a turn. A turn opens
+// at the first of the step's calls (Anticipate for the next step, or the pass itself) and
+// lasts until the next one opens: the whole step, since two threads gain also by starting
+// the pass early.
+class LivePass {
+ public:
+  explicit LivePass(const Grid& field)
+      : plan_(PlanPassOne(field)),
+        passes_{KernelPassOne(*plan_.choice.form, 1), KernelPassOne(*plan_.choice.form, 2)},
+        reviewed_(plan_.thread_timings.rounds > 0),
+        review_(2, static_cast<std::size_t>(plan_.threads - 1)) {}
 
-const KernelPassOne& ProgramPassOne::Pass(const Grid& field) {
-  static const KernelPassOne pass = [&] {
-    const PassOnePlan& plan = PlanPassOne(field);
-    return KernelPassOne(*plan.choice.form, plan.threads);
-  }();
-  return pass;
+  const KernelPassOne& OpenTurn() {
+    if (turn_open_) return passes_[turn_];
+    turn_open_ = true;
+    if (!reviewed_) return passes_[turn_ = review_.Chosen()];
+    const auto now = std::chrono::steady_clock::now();
+    if (timing_) review_.Record(std::chrono::duration<double>(now - turn_start_).count());
+    turn_ = review_.Next();
+    timing_ = review_.Timing();
+    turn_start_ = now;
+    return passes_[turn_];
+  }
+  void CloseTurn() { turn_open_ = false; }
+
+ private:
+  const PassOnePlan& plan_;
+  const KernelPassOne passes_[2];  // one thread, two threads
+  const bool reviewed_;  // false where the thread count is not the planner's to choose
+  simd::Review review_;
+  bool turn_open_ = false;
+  std::size_t turn_ = 0;
+  bool timing_ = false;
+  std::chrono::steady_clock::time_point turn_start_;
+};
+
+LivePass& Live(const Grid& field) {
+  static LivePass live(field);
+  return live;
 }
+
+}  // namespace
+
+void ProgramPassOne::operator()(Grid& field) const {
+  LivePass& live = Live(field);
+  live.OpenTurn()(field);
+  live.CloseTurn();
+}
+
+void ProgramPassOne::Anticipate(const Grid& field) const { Live(field).OpenTurn().Anticipate(field); }
 
 }  // namespace driftfield

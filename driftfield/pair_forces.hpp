@@ -47,14 +47,12 @@ struct PassOnePlan {
 };
 const PassOnePlan& PlanPassOne(const Grid& field);
 
-// Pass 1 as the program runs it: as planned at its first call.
+// Pass 1 as the program runs it: as planned at its first call, the thread count looked at
+// again as the run goes (every thread count gives the same bits, so only the speed changes).
 class ProgramPassOne {
  public:
   void operator()(Grid& field) const;
   void Anticipate(const Grid& field) const;
-
- private:
-  static const KernelPassOne& Pass(const Grid& field);
 };
 
 }  // namespace driftfield
