@@ -35,7 +35,7 @@ bool IsRealDisplay() {
   return name == "x11" || name == "wayland";
 }
 
-bool Start() {
+bool Start(Characters characters) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only the drivers that show a window: when the display named cannot be reached, SDL
   // would go on to its offscreen driver, and would probe Wayland, whose library complains
@@ -51,6 +51,7 @@ bool Start() {
   int failed = 0;
   {
     StartupWatch watch;
+    const StartEnvironment environment(characters);
     failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   if (failed != 0) {

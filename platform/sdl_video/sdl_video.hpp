@@ -10,6 +10,8 @@
 // Call with floating-point traps masked, like every call into SDL.
 #pragma once
 
+#include "platform/sdl_video/start_environment.hpp"
+
 namespace sdl_video {
 
 // DISPLAY or WAYLAND_DISPLAY names a display to talk to.
@@ -25,7 +27,8 @@ bool IsRealDisplay();
 // is written to stderr on a line of its own. On X11 it also asks for the shared-memory
 // window surface, the fastest there.
 // Wayland is preferred when WAYLAND_DISPLAY is set, X11 otherwise; SDL_VIDEODRIVER decides
-// when it is set.
-bool Start();
+// when it is set. `characters` says whether the caller reads typed characters
+// (start_environment.hpp).
+bool Start(Characters characters = Characters::kRead);
 
 }  // namespace sdl_video

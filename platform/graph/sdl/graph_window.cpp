@@ -243,7 +243,7 @@ void RunWindowThread(WindowMode mode, KeptSurface& surface, GraphWindow::Control
                      std::promise<std::int16_t> shown) {
   pthread_setname_np(pthread_self(), "graph-window");
   rt::MaskFpTrapsForThisThread();
-  if (!sdl_video::Start()) {
+  if (!sdl_video::Start(sdl_video::Characters::kNotRead)) {  // Graph reads keys only
     shown.set_value(kGrNotDetected);
     return;
   }
