@@ -6,7 +6,8 @@
 //   desktop session's own bus has. The address given instead names no bus, so the look-up
 //   fails at once and SDL goes on without D-Bus, as it would after dbus-launch failed.
 // - Where the program reads no typed characters, only keys, the X input method need not
-//   parse the locale's compose table (thousands of lines): XCOMPOSEFILE names an empty one.
+//   parse the locale's compose table (thousands of lines): XCOMPOSEFILE names an empty one
+//   (on X11 only: under Wayland xkbcommon reads the table, and an empty one is an error).
 //   Where it reads characters, dead keys and compose sequences keep working.
 #pragma once
 
