@@ -13,6 +13,7 @@
 
 #include "bench/support/graph_window.hpp"
 #include "driftfield/pair_forces.hpp"
+#include "driftfield/step.hpp"
 #include "graph/graph.hpp"
 #include "orrery/simulation.hpp"
 #include "orrery/sub_step_kernels.hpp"
@@ -115,20 +116,34 @@ void BM_DriftfieldPassOne(benchmark::State& state) {
 }
 BENCHMARK(BM_DriftfieldPassOne)->Iterations(100)->Unit(benchmark::kMillisecond);
 
+// The thread count the program runs after its first steps (planned at start, then reviewed
+// step by step), against each count forced, all timed on whole steps with the next pass
+// anticipated as the program runs them.
 void BM_DriftfieldPassOneThreads(benchmark::State& state) {
+  constexpr int kProgramSteps = 3000;
+  constexpr int kStepsPerRun = 10;
   const driftfield::Grid start = SeededField();
-  const auto& plan = driftfield::PlanPassOne(start);
+  auto no_pixels = [](std::int16_t, std::int16_t, std::uint16_t) {};
   static driftfield::Grid field;
+  field = start;
+  for (int step = 0; step < kProgramSteps; ++step) driftfield::GoNext(field, no_pixels);
+  const auto program = driftfield::ProgramPassOne::State();
+  const auto& plan = driftfield::PlanPassOne(start);
   std::vector<Contender> contenders;
   for (int threads : {1, 2})
     contenders.push_back({std::to_string(threads) + " thread(s)", [&, threads] {
                             field = start;
-                            driftfield::KernelPassOne(*plan.choice.form, threads)(field);
+                            const driftfield::KernelPassOne pass(*plan.choice.form, threads);
+                            for (int step = 0; step < kStepsPerRun; ++step)
+                              driftfield::GoNext(field, no_pixels, pass);
                           }});
-  SideBySide(state, contenders, std::to_string(plan.threads) + " thread(s)",
+  SideBySide(state, contenders, std::to_string(program.threads) + " thread(s)",
              plan.thread_timings);
+  state.counters["at_start"] = plan.threads;
+  state.counters["review_rounds"] = program.rounds;
+  state.counters["review_switches"] = program.switches;
 }
-BENCHMARK(BM_DriftfieldPassOneThreads)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriftfieldPassOneThreads)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void BM_SwarmPulls(benchmark::State& state) {
   swarmfall::InitPl(1);

@@ -288,6 +288,8 @@ class LivePass {
     return passes_[turn_];
   }
   void CloseTurn() { turn_open_ = false; }
+  int Threads() const { return static_cast<int>(review_.Chosen()) + 1; }
+  const simd::Review& Review() const { return review_; }
 
  private:
   const PassOnePlan& plan_;
@@ -300,8 +302,11 @@ class LivePass {
   std::chrono::steady_clock::time_point turn_start_;
 };
 
+LivePass* live_pass = nullptr;  // once the program's first pass is planned
+
 LivePass& Live(const Grid& field) {
   static LivePass live(field);
+  live_pass = &live;
   return live;
 }
 
@@ -314,5 +319,10 @@ void ProgramPassOne::operator()(Grid& field) const {
 }
 
 void ProgramPassOne::Anticipate(const Grid& field) const { Live(field).OpenTurn().Anticipate(field); }
+
+ProgramPassState ProgramPassOne::State() {
+  if (live_pass == nullptr) return {};
+  return {live_pass->Threads(), live_pass->Review().Rounds(), live_pass->Review().Switches()};
+}
 
 }  // namespace driftfield
