@@ -1,8 +1,11 @@
 // Every planned kernel side by side: each form this CPU runs, the plain twin, and the form
 // the planner chose, run in turns on the same work (the program's own, plotting where the
-// program plots), so that a drift in the host's speed falls on all alike. Counters: each
-// one's median in microseconds, the chosen form's median over the fastest one's, and the
-// planning time. The label names the choice. Run under an X server (make bench).
+// program plots), so that a drift in the host's speed falls on all alike. Where the program
+// reviews its choice as it runs (driftfield's thread count, the swarm's pulls, orrery's
+// sub-steps) the choice is the one in use after the program's first few thousand turns.
+// Counters: each one's median in microseconds, the chosen form's median over the fastest
+// one's, and the planning time. The label names the choice. Run under an X server (make
+// bench).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +27,10 @@
 #include "tribody/simulation.hpp"
 
 namespace {
+
+// Turns of a reviewed kernel the program runs before its choice is read (a few of its
+// review rounds).
+constexpr int kProgramTurns = 3000;
 
 struct Contender {
   std::string name;
@@ -120,13 +127,12 @@ BENCHMARK(BM_DriftfieldPassOne)->Iterations(100)->Unit(benchmark::kMillisecond);
 // step by step), against each count forced, all timed on whole steps with the next pass
 // anticipated as the program runs them.
 void BM_DriftfieldPassOneThreads(benchmark::State& state) {
-  constexpr int kProgramSteps = 3000;
   constexpr int kStepsPerRun = 10;
   const driftfield::Grid start = SeededField();
   auto no_pixels = [](std::int16_t, std::int16_t, std::uint16_t) {};
   static driftfield::Grid field;
   field = start;
-  for (int step = 0; step < kProgramSteps; ++step) driftfield::GoNext(field, no_pixels);
+  for (int step = 0; step < kProgramTurns; ++step) driftfield::GoNext(field, no_pixels);
   const auto program = driftfield::ProgramPassOne::State();
   const auto& plan = driftfield::PlanPassOne(start);
   std::vector<Contender> contenders;
@@ -148,14 +154,15 @@ BENCHMARK(BM_DriftfieldPassOneThreads)->Iterations(100)->Unit(benchmark::kMillis
 void BM_SwarmPulls(benchmark::State& state) {
   swarmfall::InitPl(1);
   const auto start = swarmfall::PL;
-  swarmfall::SubStep();  // plans the pulls on the bodies as they start
+  for (int i = 0; i < kProgramTurns; ++i) swarmfall::SubStep();  // planned, then reviewed
   const auto& choice = swarmfall::PullChoice({});  // planned already: the columns go unused
   auto run_with = [&](swarmfall::PullKernel* kernel) {
     swarmfall::PL = start;
     swarmfall::SubStepWith(kernel);
   };
   SideBySide(state, EveryForm(swarmfall::SupportedPullForms(), swarmfall::SumPullsPlain, run_with),
-             choice.form->name, choice.timings);
+             swarmfall::PullFormInUse().name, choice.timings);
+  state.counters["at_start_is_chosen"] = choice.form == &swarmfall::PullFormInUse();
 }
 BENCHMARK(BM_SwarmPulls)->Iterations(100)->Unit(benchmark::kMillisecond);
 
@@ -179,14 +186,17 @@ BENCHMARK(BM_KeyCopyFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 void BM_OrreryFrame(benchmark::State& state) {
   orrery::OBJA = {};
   orrery::SetBodies();
-  const auto& choice = orrery::SubStepChoice();
   const auto start = orrery::OBJA;
+  const auto& choice = orrery::SubStepChoice();
+  for (int i = 0; i < kProgramTurns; ++i) orrery::SubSteps(static_cast<std::int32_t>(orrery::STEP));
+  orrery::OBJA = start;
   auto run_with = [&](orrery::SubStepKernel* sub_steps) {
     orrery::OBJA = start;
     sub_steps(static_cast<std::int32_t>(orrery::STEP));
   };
   SideBySide(state, EveryForm(orrery::SupportedSubStepForms(), orrery::SubStepsPlain, run_with),
-             choice.form->name, choice.timings);
+             orrery::SubStepFormInUse().name, choice.timings);
+  state.counters["at_start_is_chosen"] = choice.form == &orrery::SubStepFormInUse();
 }
 BENCHMARK(BM_OrreryFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 
