@@ -1,8 +1,8 @@
 // Every planned kernel side by side: each form this CPU runs, the plain twin, and the form
 // the planner chose, run in turns on the same work (the program's own, plotting where the
 // program plots), so that a drift in the host's speed falls on all alike. Where the program
-// reviews its choice as it runs (driftfield's thread count, the swarm's pulls, orrery's
-// sub-steps) the choice is the one in use after the program's first few thousand turns.
+// reviews its choice as it runs (tribody's steps, driftfield's thread count, the swarm's
+// pulls, orrery's sub-steps) the choice is the one in use after the program's first few thousand turns.
 // Counters: each one's median in microseconds, the chosen form's median over the fastest
 // one's, and the planning time. The label names the choice. Run under an X server (make
 // bench).
@@ -84,14 +84,16 @@ void BM_TribodyPlottedSteps(benchmark::State& state) {
   if (!bench::GraphWindowOpen(graph::kDetect, 0))
     return state.SkipWithError("no graphics window (run under an X server)");
   tribody::Init();
-  const auto& choice = tribody::RunChoice(graph::PutPixel);
   const auto start = tribody::P;
+  const auto& choice = tribody::RunChoice(graph::PutPixel);
+  tribody::Run(kProgramTurns * tribody::kRunTurnSteps, graph::PutPixel);  // planned, reviewed
   auto run_with = [&](tribody::RunKernel* run) {
     tribody::P = start;
     run(20'000, graph::PutPixel);
   };
   SideBySide(state, EveryForm(tribody::SupportedRunForms(), tribody::RunPlain, run_with),
-             choice.form->name, choice.timings);
+             tribody::RunFormInUse(graph::PutPixel).name, choice.timings);
+  state.counters["at_start_is_chosen"] = choice.form == &tribody::RunFormInUse(graph::PutPixel);
 }
 BENCHMARK(BM_TribodyPlottedSteps)->Iterations(40)->Unit(benchmark::kMillisecond);
 
