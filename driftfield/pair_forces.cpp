@@ -221,11 +221,11 @@ void KernelPassOne::Anticipate(const Grid& field) const {
 
 namespace {
 
-// The planner's slices: one pass on a copy of the field as it is. The form and then the
-// thread count share the budget of one kernel.
+// The planner's slices: one pass on a copy of the field as it is. The form, then the thread
+// count (a first guess: the program reviews it as it runs).
 Grid trial_field;
-constexpr std::chrono::milliseconds kFormBudget{7};
-constexpr std::chrono::milliseconds kThreadsBudget = simd::kPlanBudget - kFormBudget;
+constexpr std::chrono::milliseconds kFormBudget{4};
+constexpr std::chrono::milliseconds kThreadsBudget = simd::kReviewedPlanBudget / 2;
 
 void FormTrial(const simd::KernelForm<PairKernel>& form, void* field) {
   trial_field = *static_cast<const Grid*>(field);

@@ -37,7 +37,7 @@ std::span<const simd::KernelForm<SubStepKernel>> SupportedSubStepForms() {
 }
 
 const simd::Choice<SubStepKernel>& SubStepChoice() {
-  return simd::Chosen<kSubStepForms>(Trial, nullptr);
+  return simd::Chosen<kSubStepForms>(Trial, nullptr, simd::kReviewedPlanBudget);
 }
 
 namespace {

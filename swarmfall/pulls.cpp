@@ -58,7 +58,7 @@ void SumPullsPlain(const Columns& c) {
 }
 
 const simd::Choice<PullKernel>& PullChoice(const Columns& columns) {
-  return simd::Chosen<kPullForms>(Trial, const_cast<Columns*>(&columns));
+  return simd::Chosen<kPullForms>(Trial, const_cast<Columns*>(&columns), simd::kReviewedPlanBudget);
 }
 
 namespace {

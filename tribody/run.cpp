@@ -36,7 +36,7 @@ std::span<const simd::KernelForm<RunKernel>> SupportedRunForms() {
 }
 
 const simd::Choice<RunKernel>& RunChoice(PixelSink* put) {
-  return simd::Chosen<kRunForms>(Trial, &put);
+  return simd::Chosen<kRunForms>(Trial, &put, simd::kReviewedPlanBudget);
 }
 
 void RunPlain(std::int32_t steps, PixelSink* put) {

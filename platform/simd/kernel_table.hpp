@@ -133,7 +133,8 @@ const Choice<FunctionOf<table>>& Chosen(Trial<FunctionOf<table>> trial, void* co
   return choice;
 }
 
-// A kernel's form as the program runs it: planned at the first turn (Chosen), then looked at
+// A kernel's form as the program runs it: planned at the first turn (Chosen, in a shorter
+// budget), then looked at
 // again turn by turn (Review), a turn being one call of the program's (a frame's or a
 // sub-step's work). Under a forced GRAVITY_SIMD, or with one candidate, the planned form runs
 // throughout.
@@ -160,7 +161,8 @@ class ReviewedForm {
   ReviewedForm(Trial<FunctionOf<table>> trial, void* context)
       : candidates_(Candidates<table>()),
         review_(ForcedSet() ? 1 : candidates_.size(),
-                static_cast<std::size_t>(Chosen<table>(trial, context).form - candidates_.data())) {}
+                static_cast<std::size_t>(
+                    Chosen<table>(trial, context, kReviewedPlanBudget).form - candidates_.data())) {}
 
   std::span<const Form> candidates_;
   Review review_;

@@ -17,6 +17,9 @@ namespace simd {
 
 inline constexpr std::size_t kMaxCandidates = 8;
 inline constexpr std::chrono::milliseconds kPlanBudget{10};
+// For a choice that is reviewed as the program runs (Review, below): the start-up plan only
+// has to be a good first guess, and each millisecond of it delays the program's first frame.
+inline constexpr std::chrono::milliseconds kReviewedPlanBudget{2};
 
 // A call of a candidate by its number, borrowed from the caller (not owned, never stored).
 class CandidateRun {
