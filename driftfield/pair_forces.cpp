@@ -267,14 +267,17 @@ namespace {
 // thread count then reviewed as the run goes (simd::Review), one step a turn. A turn opens
 // at the first of the step's calls (Anticipate for the next step, or the pass itself) and
 // lasts until the next one opens: the whole step, since two threads gain also by starting
-// the pass early.
+// the pass early. Two threads after one pay for waking the helper, which by then sleeps: each
+// count is timed on its second step in a row.
 class LivePass {
+  static constexpr int kWarmTurns = 1;
+
  public:
   explicit LivePass(const Grid& field)
       : plan_(PlanPassOne(field)),
         passes_{KernelPassOne(*plan_.choice.form, 1), KernelPassOne(*plan_.choice.form, 2)},
         reviewed_(plan_.thread_timings.rounds > 0),
-        review_(2, static_cast<std::size_t>(plan_.threads - 1)) {}
+        review_(2, static_cast<std::size_t>(plan_.threads - 1), kWarmTurns) {}
 
   const KernelPassOne& OpenTurn() {
     if (turn_open_) return passes_[turn_];

@@ -48,18 +48,22 @@ std::size_t Pick(const Timings& timings, std::size_t preferred) {
   return timings.best[fastest] * kMargin < timings.best[preferred] ? fastest : preferred;
 }
 
-Review::Review(std::size_t count, std::size_t chosen) : count_(count), chosen_(chosen) {}
+Review::Review(std::size_t count, std::size_t chosen, int warm_turns)
+    : count_(count), chosen_(chosen), warm_turns_(std::clamp(warm_turns, 0, kMostWarmTurns)) {}
 
 std::size_t Review::Next() {
-  if (!in_round_ && count_ > 1 && --until_round_ <= 0) StartRound();
-  return in_round_ ? order_[taken_] : chosen_;
+  if (in_round_) {
+    if (++taken_ == in_order_) EndRound();  // the round's last turn is over
+  } else if (count_ > 1 && --until_round_ <= 0) {
+    StartRound();
+  }
+  return in_round_ ? order_[taken_].candidate : chosen_;
 }
 
 void Review::Record(double seconds) {
-  if (!in_round_) return;
-  const std::size_t k = order_[taken_];
+  if (!Timing()) return;
+  const std::size_t k = order_[taken_].candidate;
   seconds_[k][static_cast<std::size_t>(timed_[k]++ % kReviewWindow)] = seconds;
-  if (++taken_ == in_order_) EndRound();
 }
 
 void Review::StartRound() {
@@ -67,7 +71,9 @@ void Review::StartRound() {
   taken_ = in_order_ = 0;
   for (std::size_t i = 0; i < count_; ++i) {
     const std::size_t k = (i + static_cast<std::size_t>(rounds_)) % count_;
-    if (TakesPart(k)) order_[in_order_++] = k;
+    if (!TakesPart(k)) continue;
+    for (int w = 0; w < warm_turns_; ++w) order_[in_order_++] = {k, false};
+    order_[in_order_++] = {k, true};
   }
 }
 

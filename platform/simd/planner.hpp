@@ -62,7 +62,8 @@ std::size_t Pick(const Timings& timings, std::size_t preferred);
 // choice holds, and soon again after it changes. A candidate scoring more than kFarSlower
 // times the chosen one's takes part in every kFarRound-th round only, which keeps what the
 // rounds cost small. Every candidate must do the same work with the same result: only the
-// speed may differ.
+// speed may differ. A candidate whose first turn after another's pays for a change (a
+// helper thread to wake) is given `warm_turns` untimed turns in a row before its timed one.
 class Review {
  public:
   static constexpr int kReviewWindow = 4;
@@ -71,10 +72,12 @@ class Review {
   static constexpr double kFarSlower = 1.5;
   static constexpr int kFarRound = 8;
 
-  Review(std::size_t count, std::size_t chosen);
+  static constexpr int kMostWarmTurns = 1;
+
+  Review(std::size_t count, std::size_t chosen, int warm_turns = 0);
 
   std::size_t Next();
-  bool Timing() const { return in_round_; }
+  bool Timing() const { return in_round_ && order_[taken_].timed; }
   void Record(double seconds);  // the time of the turn Next() just gave, when Timing()
 
   std::size_t Chosen() const { return chosen_; }
@@ -95,9 +98,14 @@ class Review {
   int until_round_ = kFirstReviewGap;
   bool in_round_ = false;
   std::array<int, kMaxCandidates> timed_{};  // turns timed so far, each candidate
-  std::array<std::size_t, kMaxCandidates> order_{};  // the round's candidates, in turn
+  struct Slot {
+    std::size_t candidate = 0;
+    bool timed = false;
+  };
+  std::array<Slot, kMaxCandidates * (1 + kMostWarmTurns)> order_{};  // the round's turns
   std::size_t in_order_ = 0;
-  std::size_t taken_ = 0;  // the round's turns given so far
+  std::size_t taken_ = 0;  // the round's turn now
+  int warm_turns_;
   int rounds_ = 0;
   int switches_ = 0;
 };

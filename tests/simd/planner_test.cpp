@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,25 +53,32 @@ TEST(PlannerTurns, RoundsGoOnWhileTheBudgetLastsAndNoFurther) {
   EXPECT_EQ(t.rounds, 64);  // cheap runs: up to the cap on rounds
 }
 
-// Runs `turns` turns of `review`, each timed turn taking seconds(candidate, turn); the
-// candidate chosen after each turn, in order.
+// Runs `turns` turns of `review`, turn t of candidate k taking seconds(k, t) (handed to the
+// review when it times the turn); the candidate chosen after each turn, in order.
 using FakeTime = std::function<double(std::size_t candidate, int turn)>;
-std::vector<std::size_t> Turns(simd::Review& review, int turns, const FakeTime& seconds) {
+struct Run {
   std::vector<std::size_t> chosen;
+  int timed = 0;
+};
+Run Turns(simd::Review& review, int turns, const FakeTime& seconds) {
+  Run run;
   for (int turn = 0; turn < turns; ++turn) {
     const std::size_t k = review.Next();
-    if (review.Timing()) review.Record(seconds(k, turn));
-    chosen.push_back(review.Chosen());
+    const double s = seconds(k, turn);
+    if (review.Timing()) {
+      review.Record(s);
+      ++run.timed;
+    }
+    run.chosen.push_back(review.Chosen());
   }
-  return chosen;
+  return run;
 }
 
-// The host is busy for the first `busy` timed turns: everything but candidate `spared` takes
+// The host is busy for the first `busy` turns: everything but candidate `spared` takes
 // `slowdown` times its time then.
 FakeTime BusyAtFirst(std::vector<double> times, int busy, std::size_t spared, double slowdown) {
-  auto timed = std::make_shared<int>(0);
-  return [=](std::size_t k, int) {
-    return (*timed)++ < busy && k != spared ? times[k] * slowdown : times[k];
+  return [=](std::size_t k, int turn) {
+    return turn < busy && k != spared ? times[k] * slowdown : times[k];
   };
 }
 
@@ -81,22 +87,21 @@ TEST(PlannerReview, ABusyRoundNeitherKeepsNorMakesTheWrongChoice) {
     const char* what;
     std::vector<double> times;  // each candidate's time on a quiet host
     std::size_t chosen_at_start;
-    int busy_turns;  // timed turns at the start on a busy host
+    int busy_turns;  // turns at the start on a busy host (the first rounds: turns 8 and 24)
     std::size_t spared;  // the one candidate the busy host leaves alone
     std::size_t kept;
   };
   const Case cases[] = {
-      {"start-up chose one thread, the first rounds slow two", {1.0, 0.6}, 0, 4, 0, 1},
-      {"start-up chose right, a round slows the chosen", {0.6, 1.0}, 0, 1, 1, 0},
+      {"start-up chose one thread, the first rounds slow two", {1.0, 0.6}, 0, 30, 0, 1},
+      {"start-up chose right, a round slows the chosen", {0.6, 1.0}, 0, 12, 1, 0},
       {"the widest of three chosen, a busy round makes the plain one look best",
-       {0.5, 0.8, 2.0}, 0, 2, 2, 0},
-      {"a narrower form chosen, the widest is 30% faster", {0.7, 1.0, 3.0}, 1, 3, 1, 0},
+       {0.5, 0.8, 2.0}, 0, 12, 2, 0},
+      {"a narrower form chosen, the widest is 30% faster", {0.7, 1.0, 3.0}, 1, 30, 1, 0},
   };
   for (const Case& c : cases) {
     simd::Review review(c.times.size(), c.chosen_at_start);
-    const auto chosen =
-        Turns(review, 4000, BusyAtFirst(c.times, c.busy_turns, c.spared, 4.0));
-    EXPECT_EQ(chosen.back(), c.kept) << c.what;
+    const auto run = Turns(review, 4000, BusyAtFirst(c.times, c.busy_turns, c.spared, 4.0));
+    EXPECT_EQ(run.chosen.back(), c.kept) << c.what;
     EXPECT_LE(review.Switches(), 1) << c.what;
   }
 }
@@ -107,14 +112,14 @@ TEST(PlannerReview, CandidatesWithinTheMarginDoNotTakeTurnsAtBeingChosen) {
   for (std::size_t start : {0u, 1u}) {
     simd::Review review(2, start);
     unsigned noise = 12345;
-    const auto chosen = Turns(review, 40000, [&](std::size_t k, int) {
+    const auto run = Turns(review, 40000, [&](std::size_t k, int) {
       noise = noise * 1103515245u + 12345u;
       const double jitter = 0.98 + 0.04 * static_cast<double>((noise >> 16) % 1000) / 1000;
       return (k == 0 ? 1.0 : 0.98) * jitter;
     });
     EXPECT_LE(review.Switches(), 1);
     if (review.Switches() == 1) {
-      EXPECT_EQ(chosen.back(), 1u);
+      EXPECT_EQ(run.chosen.back(), 1u);
     }
   }
 }
@@ -124,27 +129,39 @@ TEST(PlannerReview, CandidatesWithinTheMarginDoNotTakeTurnsAtBeingChosen) {
 TEST(PlannerReview, ALaterChangeInLoadIsNoticedAndReviewsStayRare) {
   simd::Review review(2, 0);
   constexpr int kTurns = 40000;
-  int timed = 0;
-  const auto chosen = Turns(review, kTurns, [&](std::size_t k, int turn) {
-    ++timed;
+  const auto run = Turns(review, kTurns, [&](std::size_t k, int turn) {
     return k == 0 ? (turn < kTurns / 2 ? 0.5 : 2.0) : 1.0;
   });
+  const auto& chosen = run.chosen;
   EXPECT_EQ(chosen[kTurns / 2 - 1], 0u);
   EXPECT_EQ(chosen.back(), 1u);
   const int switched_at = static_cast<int>(
       std::find(chosen.begin() + kTurns / 2, chosen.end(), 1u) - chosen.begin());
   EXPECT_LE(switched_at - kTurns / 2, (simd::Review::kReviewWindow + 1) *
                                           simd::Review::kLongestReviewGap);
-  EXPECT_LT(timed, kTurns / 100);  // under 1% of the turns are timed
+  EXPECT_LT(run.timed, kTurns / 100);  // under 1% of the turns are timed
+}
+
+// Two threads that win only once the helper is awake: the first turn after one thread's pays
+// for the wake. Timed cold, they never look faster; after a warm turn, they do.
+TEST(PlannerReview, ACandidateThatPaysForTheChangeIsTimedAfterAWarmTurn) {
+  for (int warm_turns : {0, 1}) {
+    simd::Review review(2, 0, warm_turns);
+    std::size_t last = 0;
+    Turns(review, 4000, [&](std::size_t k, int) {
+      const bool cold = k != last;
+      last = k;
+      return k == 0 ? 1.0 : cold ? 2.0 : 0.6;
+    });
+    EXPECT_EQ(review.Chosen(), warm_turns == 0 ? 0u : 1u) << warm_turns << " warm turn(s)";
+  }
 }
 
 TEST(PlannerReview, OneCandidateIsNeverTimed) {
   simd::Review review(1, 0);
-  const auto chosen = Turns(review, 100, [](std::size_t, int) {
-    ADD_FAILURE() << "timed";
-    return 1.0;
-  });
-  EXPECT_EQ(chosen.back(), 0u);
+  const auto run = Turns(review, 100, [](std::size_t, int) { return 1.0; });
+  EXPECT_EQ(run.timed, 0);
+  EXPECT_EQ(run.chosen.back(), 0u);
 }
 
 }  // namespace
