@@ -13,18 +13,13 @@ bool SetIfUnset(const char* name, const char* value) {
   return std::getenv(name) == nullptr && setenv(name, value, 0) == 0;
 }
 
-// The Wayland driver reads compose tables with xkbcommon, which refuses an empty one (and
-// says so on stderr): only the X11 input method is spared it.
-bool WaylandFirst() {
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return wayland != nullptr && *wayland != '\0';
-}
-
 }  // namespace
 
-StartEnvironment::StartEnvironment(Characters characters)
+// The Wayland driver reads compose tables with xkbcommon, which refuses an empty one (and
+// says so on stderr): only the X11 input method is spared it.
+StartEnvironment::StartEnvironment(Characters characters, Drivers drivers)
     : set_bus_(SetIfUnset(kBusVariable, "unix:path=/dev/null")),
-      set_compose_(characters == Characters::kNotRead && !WaylandFirst() &&
+      set_compose_(characters == Characters::kNotRead && drivers == Drivers::kX11Only &&
                    SetIfUnset(kComposeVariable, "/dev/null")) {}
 
 StartEnvironment::~StartEnvironment() {

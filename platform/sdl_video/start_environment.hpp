@@ -14,10 +14,11 @@
 namespace sdl_video {
 
 enum class Characters { kRead, kNotRead };
+enum class Drivers { kX11Only, kMayBeWayland };
 
 class StartEnvironment {
  public:
-  explicit StartEnvironment(Characters characters);
+  StartEnvironment(Characters characters, Drivers drivers);
   ~StartEnvironment();
   StartEnvironment(const StartEnvironment&) = delete;
   StartEnvironment& operator=(const StartEnvironment&) = delete;

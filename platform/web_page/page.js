@@ -6,8 +6,14 @@
 // run of the program; detach() ends it once the program has ended, so that a later run on
 // the same canvas owns the page alone.
 // The page's settings for the program's environment (GRAVITY_SEED, ...), before main runs.
+// The C library's environment takes each character of a value as one byte, so a value goes
+// in as its UTF-8 bytes, one character each: the program reads the text as written.
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
-  if (typeof ENV !== 'undefined') Object.assign(ENV, Module['gravityEnv'] || {});
+  if (typeof ENV === 'undefined') return;
+  const asBytes = (text) =>
+    Array.from(new TextEncoder().encode(text), (byte) => String.fromCharCode(byte)).join('');
+  const settings = Module['gravityEnv'] || {};
+  for (const name of Object.keys(settings)) ENV[name] = asBytes(settings[name]);
 }]);
 
 Module['gravityPage'] = (function () {
@@ -41,8 +47,10 @@ Module['gravityPage'] = (function () {
   let listening = null;  // aborts the page's listeners
   let frameRequest = 0;
   let drawing = false;  // from attach() to detach(): the canvas is this run's
+  let stopped = false;  // by the page: a call the program made before it stopped comes late
 
   function attach(address, size) {
+    if (stopped) return;
     block = address >> 2;
     ringSize = size;
     canvas = Module['canvas'];
@@ -60,10 +68,21 @@ Module['gravityPage'] = (function () {
   }
 
   // Ends a run that is still going, from the page: its threads stop where they are, and the
-  // run's memory goes with the last reference to it.
+  // run's memory goes with the last reference to it. A thread's own memory is not freed
+  // first (as the runtime's terminateAllThreads does): a thread runs on for a moment after
+  // its worker is told to end, and would fault on it. Nothing a worker says after is heard.
   function stop() {
+    stopped = true;
     detach();
-    if (typeof PThread !== 'undefined') PThread.terminateAllThreads();
+    if (typeof PThread === 'undefined') return;
+    for (const worker of PThread.runningWorkers.concat(PThread.unusedWorkers)) {
+      worker.onmessage = null;
+      worker.onerror = null;
+      worker.terminate();
+    }
+    PThread.runningWorkers = [];
+    PThread.unusedWorkers = [];
+    PThread.pthreads = {};
   }
 
   function refresh() {
@@ -146,8 +165,10 @@ Module['gravityPage'] = (function () {
 
   function onKey(e, down) {
     if (e.keyCode === 0 || e.keyCode === 229) return;  // no key code, or an input method's
-    // Keys typed into the page's own controls (its buttons) are theirs.
+    // Keys typed into the page's own controls (its buttons) are theirs, and Tab is the
+    // page's: it moves the focus from the canvas to them.
     if (e.target instanceof Element && e.target.closest('button, a, input')) return;
+    if (e.key === 'Tab') return;
     key(down, e.keyCode, e.code, down ? characterOf(e) : 0, e.repeat, modifiersOf(e));
     // The program's keys are not the page's, but the browser's own shortcuts stay.
     if (!e.ctrlKey && !e.metaKey && !/^F\d+$/.test(e.key)) e.preventDefault();

@@ -7,13 +7,13 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/held_picture.hpp"
 #include "tests/support/x_screen.hpp"
 #include "tests/support/xserver.hpp"
 
@@ -22,8 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;
 using testing_support::Image;
-using testing_support::WaitUntil;
-using testing_support::XScreen;
 using testing_support::XServer;
 
 enum class Build { kNative, kArm64 };
@@ -83,32 +81,12 @@ Image Picture(Build build, const std::string& program, const ChildProcess::Envir
   ChildProcess::Environment environment = settings;
   environment["DISPLAY"] = server.display();
   auto child = Start(build, program, environment);
-  const bool waits_for_enter = settings.count("GRAVITY_FREEZE_AFTER") == 0;
-  const bool reached = WaitUntil(
-      [&] {
-        if (!child->Running()) return true;
-        return waits_for_enter ? child->MainThreadSleeping()
-                               : child->Stderr().find("frozen after") != std::string::npos;
-      },
-      300s);
-  EXPECT_TRUE(reached && child->Running()) << Name(build) << " " << program << ": "
-                                           << child->Stderr();
-  XScreen screen_connection(server.display());
-  const auto window = screen_connection.FindWindowByPid(child->pid(), 10s);
-  EXPECT_TRUE(window.has_value()) << Name(build) << " " << program;
-  if (!window) return {};
-  // The last frame reaches the window with the next present: the picture once it holds.
-  Image picture = screen_connection.Capture(*window);
-  WaitUntil(
-      [&] {
-        std::this_thread::sleep_for(250ms);
-        Image again = screen_connection.Capture(*window);
-        const bool held = again.pixels == picture.pixels;
-        picture = std::move(again);
-        return held;
-      },
-      20s);
-  return picture;
+  const auto stop = settings.count("GRAVITY_FREEZE_AFTER") == 0 ? testing_support::Stop::kWaitsForEnter
+                                                                 : testing_support::Stop::kFrozen;
+  std::string why;
+  const auto picture = testing_support::HeldPicture(*child, server.display(), stop, 300s, why);
+  EXPECT_TRUE(picture.has_value()) << Name(build) << " " << program << ": " << why;
+  return picture.value_or(Image{});
 }
 
 struct PictureCase {

@@ -93,7 +93,8 @@ bool SdlWindowSystem::ShowWindow(Window& window, std::string& why) {
 }
 
 void SdlWindowSystem::DestroyNative(Window& window) {
-  const SdlWindow& w = static_cast<SdlWindow&>(window);
+  SdlWindow& w = static_cast<SdlWindow&>(window);
+  FreeDrawingSurface(w);
   Sdl([&] {
     if (w.destroyed_from_outside) sdl_video::BeforeDestroyingGoneWindow(w.sdl);
     SDL_DestroyWindow(w.sdl);
