@@ -121,7 +121,7 @@ void BM_DriftfieldPassOne(benchmark::State& state) {
   const std::string chosen = std::string(plan.choice.form->name) + " 1";
   SideBySide(state, contenders, chosen, plan.choice.timings);
   state.SetLabel("chosen: " + std::string(plan.choice.form->name) + ", " +
-                 std::to_string(plan.threads) + " thread(s)");
+                 std::to_string(plan.threads) + " thread(s) at start");
 }
 BENCHMARK(BM_DriftfieldPassOne)->Iterations(100)->Unit(benchmark::kMillisecond);
 
