@@ -4,6 +4,7 @@
 #   time_frozen PROGRAM FRAMES   runs PROGRAM with GRAVITY_FREEZE_AFTER=FRAMES until it says
 #                                it froze, then ends it
 #   time_to_end PROGRAM FRAMES   runs PROGRAM FRAMES, which ends by itself after FRAMES frames
+#                                (with GRAVITY_SIMD=$PEER_SIMD when PEER_SIMD is set)
 #   median                       the median of the numbers on stdin, one a line
 
 time_frozen() {
@@ -24,7 +25,8 @@ time_frozen() {
 time_to_end() {
   local program=$1 frames=$2
   local TIMEFORMAT='%R %U %S'
-  { time GRAVITY_SEED=${SEED:-7} "$program" "$frames" >/dev/null 2>&1; } 2>&1 |
+  { time env GRAVITY_SEED="${SEED:-7}" ${PEER_SIMD:+GRAVITY_SIMD="$PEER_SIMD"} "$program" "$frames" \
+      >/dev/null 2>&1; } 2>&1 |
     awk '{printf "%s %s\n", $1, $2 + $3}'
 }
 
