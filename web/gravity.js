@@ -3,12 +3,15 @@
 // window.gravity up to date from what the program reports, fits the canvas to the window,
 // offers the program's keys as buttons, and runs it again on request without reloading.
 // ?screen=WxH (for tests) sets the screen that a program's window is sized against.
+// A program with a form without threads (data-nothreads) runs in that form where the browser
+// stops only the threaded one, and wherever ?threads=0 asks for it.
 'use strict';
 
 (function () {
   const program = document.body.dataset.program;
   const seeded = document.body.dataset.seeded === 'yes';
   const reportsSteps = document.body.dataset.progress === 'yes';
+  const hasFormWithoutThreads = document.body.dataset.nothreads === 'yes';
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const statusLine = document.getElementById('status');
@@ -108,6 +111,7 @@
       if (programFrames.rate !== null) parts.push(programFrames.rate + ' fps drawn');
     }
     if (seed !== null) parts.push('seed ' + seed);
+    if (withoutThreads) parts.push('without threads');
     statusLine.textContent = parts.join(' · ');
   }
 
@@ -149,10 +153,13 @@
     fit();
   }
 
-  // What stops the program here, or null (support.js names each lack).
+  // Whether the program runs in its form without threads, and what stops it here, or null
+  // (support.js names each lack).
+  const support = window.gravitySupport();
+  const withoutThreads = query.get('threads') === '0' ||
+    (hasFormWithoutThreads && support.noThreads !== null);
   function missingSupport() {
-    const support = window.gravitySupport();
-    return support.missing ?? support.noThreads;
+    return support.missing ?? (withoutThreads ? null : support.noThreads);
   }
 
   // The end of run `run`: the status names the exit code, the keys that ended it are no
@@ -358,7 +365,8 @@
   showStatus();
 
   const missing = missingSupport();
-  if (missing !== null || screen === null) {
+  const noSuchForm = withoutThreads && !hasFormWithoutThreads;
+  if (missing !== null || noSuchForm || screen === null) {
     // The program never starts: no empty canvas. A browser that lacks something ends with
     // no exit code of the program's; a setting that is refused, as the program refuses one.
     messageInCanvasPlace(true);
@@ -366,6 +374,8 @@
     progressLine.hidden = true;
     if (missing !== null) {
       fail('This browser cannot run ' + program + ' here: it lacks ' + missing + '.');
+    } else if (noSuchForm) {
+      fail(program + ' has no form without threads (?threads=0) yet.');
     } else {
       console.error(screenError);
       fail(screenError);
@@ -379,12 +389,13 @@
   // The program's script is fetched once: the page runs it (which defines gravityProgram),
   // and each run's threads' workers start from the same copy (mainScriptUrlOrBlob) instead
   // of fetching it again each.
+  const programFile = program + (withoutThreads ? '-nothreads' : '') + '.js';
   const notLoaded = () => {
     runs = 1;
     stderrLines = [];
-    end(1, 1, 'Could not load ' + program + '.js.');
+    end(1, 1, 'Could not load ' + programFile + '.');
   };
-  fetch(program + '.js')
+  fetch(programFile)
     .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)))
     .then((body) => {
       programScript = new Blob([body], { type: 'text/javascript' });  // whatever the server said
