@@ -429,7 +429,7 @@ async function siteWithIdleWorker() {
 const idleSite = await siteWithIdleWorker();
 testInBrowsers('a page its worker cannot isolate says why, after one reload', async (
   { browser, base, server }) => {
-  const page = await openProgram(browser, base, 'orrery');
+  const page = await openProgram(browser, base, 'driftfield');
   const gravity = await waitForState(page, ['ended', 'running'], 30_000);
   assert.equal(gravity.state, 'ended');
   assert.equal(gravity.exitCode, null);
@@ -438,9 +438,9 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   assert.equal(gravity.error, message);
   assert.ok(await messageInCanvasPlace(page), 'the message in the canvas\'s place');
   assert.equal(await serviceWorkers(page), 1);
-  const pages = server.requested.filter((url) => url.startsWith('/orrery.html'));
+  const pages = server.requested.filter((url) => url.startsWith('/driftfield.html'));
   assert.equal(pages.length, 2, 'loaded twice: ' + server.requested.join(' '));
-  assert.ok(!server.requested.includes('/orrery.js'), 'orrery.js not loaded');
+  assert.ok(!server.requested.includes('/driftfield.js'), 'driftfield.js not loaded');
   await pageAge(page, 2500);
   assert.deepEqual(await gravityOf(page), gravity);
   assert.deepEqual(page.errors, []);
@@ -522,7 +522,7 @@ testInBrowsers('a browser that lacks what the program needs is told what it lack
   { browser, base, server }, t) => {
   for (const { lack, take, said, threadsOnly } of lacks) {
     await t.test(lack, async () => {
-      const page = await openProgram(browser, base, 'orrery', {}, { beforeScripts: take });
+      const page = await openProgram(browser, base, 'driftfield', {}, { beforeScripts: take });
       const gravity = await waitForState(page, ['ended', 'running'], 30_000);
       assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
       const message = await page.$eval('#message', (e) => e.textContent);
@@ -536,17 +536,17 @@ testInBrowsers('a browser that lacks what the program needs is told what it lack
       await other.close();
     });
   }
-  assert.ok(!server.requested.includes('/orrery.js'), 'orrery.js not loaded');
+  assert.ok(!server.requested.includes('/driftfield.js'), 'driftfield.js not loaded');
 });
 
 // ?threads=0 asks for the form without threads, which a page without one says it lacks.
 testInBrowsers('?threads=0 runs a program without threads where it has that form', async (
   { browser, base, server }) => {
-  const page = await openProgram(browser, base, 'orrery', { threads: 0 });
+  const page = await openProgram(browser, base, 'driftfield', { threads: 0 });
   const gravity = await waitForState(page, ['ended', 'running'], 30_000);
   assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
-  assert.equal(gravity.error, 'orrery has no form without threads (?threads=0) yet.');
-  assert.ok(!server.requested.some((url) => url.startsWith('/orrery') && url.endsWith('.js')));
+  assert.equal(gravity.error, 'driftfield has no form without threads (?threads=0) yet.');
+  assert.ok(!server.requested.some((url) => url.startsWith('/driftfield') && url.endsWith('.js')));
   await page.close();
   const other = await openProgram(browser, base, 'swarmfall', { seed: 3, threads: 0 });
   await runsWithoutThreads(other, server, 'swarmfall');

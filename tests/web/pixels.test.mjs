@@ -24,7 +24,7 @@ const cases = [
   { program: 'driftfield', seed: 7, freeze: 441 * 30 },
   { program: 'swarmfall', seed: 42, freeze: 40, textBox: frameRateBox,
     forms: ['threads', 'without threads'] },
-  { program: 'orrery', freeze: 300, textBox: frameRateBox },
+  { program: 'orrery', freeze: 300, textBox: frameRateBox, forms: ['threads', 'without threads'] },
 ];
 
 function nativeEnv({ seed, freeze }) {

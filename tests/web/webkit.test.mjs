@@ -13,14 +13,14 @@ const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
 
 test('WebKitGTK without shared memory is told that it lacks it, or runs without threads', () =>
   withBrowser(async ({ browser, base, server }) => {
-    const page = await openProgram(browser, base, 'orrery');
+    const page = await openProgram(browser, base, 'driftfield');
     const gravity = await waitForState(page, ['ended', 'running'], 30_000);
     assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
     assert.deepEqual(await page.evaluate(() => [window.crossOriginIsolated,
       typeof SharedArrayBuffer]), [true, 'undefined']);
     assert.match(await page.$eval('#message', (e) => e.textContent),
-      /^This browser cannot run orrery here: it lacks shared memory \(SharedArrayBuffer\)/);
-    assert.ok(!server.requested.includes('/orrery.js'), 'orrery.js not loaded');
+      /^This browser cannot run driftfield here: it lacks shared memory \(SharedArrayBuffer\)/);
+    assert.ok(!server.requested.includes('/driftfield.js'), 'driftfield.js not loaded');
     await page.close();
 
     const linux = await nativePicture('swarmfall',
