@@ -28,9 +28,13 @@ async function nativeEnd(file, env) {
 // A report's first line without the address, which differs between the builds.
 const withoutAddress = (line) => line.replace(/ at \$[0-9A-F]+$/, ' at $');
 
-// The service workers the page registered (none where the server isolates it).
+// The service workers the page registered.
 const serviceWorkers = (page) => page.evaluate(() =>
   navigator.serviceWorker.getRegistrations().then((all) => all.length));
+
+// Whether the page came through the site's service worker (isolated by it) rather than
+// straight from the server.
+const throughWorker = (page) => page.evaluate(() => navigator.serviceWorker.controller !== null);
 
 // What the page shows of its header, key buttons and status once the program has ended.
 async function endedPage(page) {
@@ -81,7 +85,7 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null, runs: 1 });
     assert.equal(await statusLine(page), 'swarmfall · ended · exit code 0 · seed 42');
     assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
-    assert.equal(await serviceWorkers(page), 0, 'isolated by the server: no service worker');
+    assert.equal(await throughWorker(page), false, 'isolated by the server, not by its worker');
     await page.close();
   });
 
@@ -303,9 +307,9 @@ testInBrowsers('run-time errors reach the page', async ({ browser, base }, t) =>
 async function siteWithIdleWorker() {
   const folder = await mkdtemp(path.join(tmpdir(), 'gravity-idle-worker-'));
   for (const name of await readdir(site)) {
-    if (name !== 'isolation-worker.js') await symlink(path.join(site, name), path.join(folder, name));
+    if (name !== 'site-worker.js') await symlink(path.join(site, name), path.join(folder, name));
   }
-  await writeFile(path.join(folder, 'isolation-worker.js'),
+  await writeFile(path.join(folder, 'site-worker.js'),
     "self.addEventListener('fetch', () => {});\n");
   return folder;
 }
@@ -326,7 +330,8 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   assert.equal(await serviceWorkers(page), 1);
   const pages = server.requested.filter((url) => url.startsWith('/swarmfall.html'));
   assert.equal(pages.length, 2, 'loaded twice: ' + server.requested.join(' '));
-  assert.ok(!server.requested.includes('/swarmfall.js'), 'swarmfall.js not loaded');
+  assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
+    'swarmfall.js not run');
   assert.deepEqual(await gravityOf(page), gravity);
   await page.close();
 }, { isolation: false, folder: idleSite });
