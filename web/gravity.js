@@ -88,6 +88,10 @@
   const gravity = (window.gravity = { state: 'loading', exitCode: null, error: null });
   let runs = 0;
 
+  // The program's own counters, as the page reads them (for tests): its presents and its
+  // steps done of the total.
+  window.gravityCounters = () => module?.gravityPage?.counters() ?? null;
+
   // Frames shown on the canvas, and (for the benchmarks) the program's own count of the
   // frames it presented, which it hands over with each one shown.
   let frames;
