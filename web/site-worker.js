@@ -76,8 +76,10 @@ async function newerWorker() {
   const asked = fetch('site-worker.js', { cache: 'no-cache' })
     .then((response) => (response.ok ? response.text() : null)).catch(() => null);
   const text = await Promise.race([asked, timeout]);
-  const found = text && /siteVersion = '([^']*)'/.exec(text);
-  return found !== null && found[1] !== siteVersion;
+  const found = text ? /siteVersion = '([^']*)'/.exec(text) : null;
+  const newer = found !== null && found[1] !== siteVersion;
+  if (newer) self.registration.update().catch(() => {});  // the new worker, to install now
+  return newer;
 }
 
 // The request of `event` from the cache, else from the server (and then kept, while the
