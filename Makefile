@@ -1,6 +1,8 @@
-# The entry points: `make run [PROGRAM=name]`, `make test` and `make package` (a .deb).
-# Both first install what they need and is missing (scripts/install-deps): `run` only what
-# building and running a program takes, `test` the test tools too.
+# The entry points: `make run [PROGRAM=name]`, `make test`, `make package` (a .deb), `make
+# bench` and `make docs` (the programmers' reference). Each first installs what it needs and
+# is missing (scripts/install-deps): `run` only what building and running a program takes,
+# `package` the .deb's tools and Doxygen, `bench` Google Benchmark and Xvfb, `test` all the
+# test tools; and each builds only what it needs.
 # `make test` runs the plain suite, then the sanitizer and fuzzing stages of
 # scripts/test-sanitizers; `make test-plain` runs the plain suite alone (the browser tests
 # included, against the browser build that it makes first).
@@ -27,24 +29,29 @@ endif
 PROGRAMS := $(sort $(shell find . -path ./$(BUILD) -prune -o -name CMakeLists.txt -print | \
               xargs sed -n 's/^ *gravity_add_program.\([A-Za-z0-9_-]*\).*/\1/p'))
 
-.PHONY: run build web web-dist arm64 serve test test-plain bench bench-web package clean
+.PHONY: run build web web-dist arm64 serve test test-plain bench bench-web package docs \
+        fuzz-corpus-keep clean
 
-# Builds only the program and what it links. A build directory made here leaves the tests
-# and benchmarks out until `make test` or `make bench` turns them on.
+# $(call configure,OPTIONS): configures $(BUILD) with OPTIONS. A build directory made here
+# leaves the tests, the benchmarks and the reference out until a target turns them on.
+configure = cmake -S . -B $(BUILD) -G Ninja \
+  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
+  -DGRAVITY_REFERENCE=OFF) $(1) >/dev/null
+
+# Builds only the program and what it links.
 run:
 	@$(if $(filter $(PROGRAM),$(PROGRAMS)),, \
 	  echo "make run: no program '$(PROGRAM)'; PROGRAM is one of: $(PROGRAMS)" >&2; exit 2)
 	@scripts/install-deps run
-	@cmake -S . -B $(BUILD) -G Ninja \
-	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF) >/dev/null
+	@$(call configure)
 	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM)
 	$(BUILD)/bin/$(PROGRAM)
 
-# Everything: libraries, programs, tests and benchmarks.
+# Everything: libraries, programs, tests, benchmarks and the reference.
 build:
 	@scripts/install-deps test
-	@cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON \
-	  -DGRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) $(ARM64_TESTS) >/dev/null
+	@$(call configure,-DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON -DGRAVITY_REFERENCE=ON \
+	  -DGRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) $(ARM64_TESTS))
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The browser build: FreeType for WebAssembly first (once), then every program, then the
@@ -68,24 +75,52 @@ arm64:
 	@scripts/make-arm64-sysroot $(ARM64_BUILD)/sysroot
 	@cmake -S . -B $(ARM64_BUILD) -G Ninja \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-aarch64-linux-gnu.cmake \
-	  -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF -DGRAVITY_INSTALL=OFF >/dev/null
+	  -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF -DGRAVITY_INSTALL=OFF -DGRAVITY_REFERENCE=OFF \
+	  >/dev/null
 	@cmake --build $(ARM64_BUILD) -j $(JOBS)
 
 serve: web
 	@node scripts/serve-web.mjs $(WEB_BUILD)/bin
 
-test: test-plain
+# A test run leaves the checkout as it was: what it makes goes into the build folders, and
+# scripts/checkout-state fails the run on anything else it added or changed.
+CHECKOUT_RECORD := $(BUILD)/checkout-before-test.txt
+BUILD_FOLDERS   := $(BUILD) $(WEB_BUILD) $(ARM64_BUILD) build-asan build-tsan build-fuzz
+
+test:
+	@scripts/checkout-state save $(CHECKOUT_RECORD) $(BUILD_FOLDERS)
+	@$(MAKE) --no-print-directory test-plain
 	JOBS=$(JOBS) scripts/test-sanitizers
+	@scripts/checkout-state check $(CHECKOUT_RECORD) $(BUILD_FOLDERS)
+
+# Keeps the fuzz units of the last `make test` that add coverage: copies them into
+# fuzz/corpus/, to be committed.
+fuzz-corpus-keep:
+	scripts/test-sanitizers corpus
 
 test-plain: build web $(ARM64_TARGET)
 	scripts/with-xvfb ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# build/gravity_<version>_<arch>.deb: the libraries, headers, package files and programs.
-package: build
-	cmake --build $(BUILD) --target package
+# build/gravity_<version>_<arch>.deb: the libraries, headers, package files, programs and
+# the reference (the package target builds everything the configure turned on).
+package:
+	@scripts/install-deps package
+	@$(call configure,-DGRAVITY_REFERENCE=ON)
+	cmake --build $(BUILD) -j $(JOBS) --target package
 
-bench: build
+# The benchmarks (and the programs, which they drive), each run in a private X server.
+bench:
+	@scripts/install-deps bench
+	@$(call configure,-DBUILD_BENCHMARKS=ON)
+	@cmake --build $(BUILD) -j $(JOBS)
 	scripts/with-xvfb scripts/run-benchmarks $(BUILD)
+
+# $(BUILD)/reference/html: the programmers' reference, from the public headers' comments.
+docs:
+	@scripts/install-deps docs
+	@$(call configure,-DGRAVITY_REFERENCE=ON)
+	@cmake --build $(BUILD) -j $(JOBS) --target docs
+	@echo "$(CURDIR)/$(BUILD)/reference/html/index.html"
 
 # The browser build against the Linux build, in headless Chromium (bench/web/web_bench.mjs).
 bench-web: build web

@@ -4,7 +4,7 @@
 set(GRAVITY_DEPENDENCY_TABLE ${CMAKE_CURRENT_LIST_DIR}/../scripts/dependencies.txt)
 
 function(gravity_missing_dependency check)
-  file(STRINGS ${GRAVITY_DEPENDENCY_TABLE} rows REGEX "^[a-z]+[ \t]+${check}[ \t]")
+  file(STRINGS ${GRAVITY_DEPENDENCY_TABLE} rows REGEX "^[a-z,]+[ \t]+${check}[ \t]")
   list(GET rows 0 row)
   string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
   list(GET fields 2 debian)
@@ -27,6 +27,19 @@ macro(gravity_require_package name need)
   find_package(${name} QUIET)
   if(NOT ${name}_FOUND)
     gravity_missing_dependency(${need})
+  endif()
+endmacro()
+
+# GRAVITY_DEJAVU_DIR: DejaVu Sans's folder, which the browser build packs and text on Linux
+# falls back on. The programs look for it where the build machine has it (Debian's,
+# Fedora's or Arch's folder), also when they are built for another machine.
+macro(gravity_find_dejavu)
+  find_path(GRAVITY_DEJAVU_DIR DejaVuSans.ttf
+            PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu-sans-fonts
+                  /usr/share/fonts/TTF
+            NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT GRAVITY_DEJAVU_DIR)
+    gravity_missing_dependency(font:DejaVu_Sans)
   endif()
 endmacro()
 
@@ -54,11 +67,7 @@ macro(gravity_find_web_dependencies)
   add_library(PkgConfig::FREETYPE INTERFACE IMPORTED)
   target_include_directories(PkgConfig::FREETYPE INTERFACE ${GRAVITY_FREETYPE_INCLUDE_DIR})
   target_link_libraries(PkgConfig::FREETYPE INTERFACE ${GRAVITY_FREETYPE_LIBRARY})
-  find_path(GRAVITY_DEJAVU_DIR DejaVuSans.ttf
-            PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH)
-  if(NOT GRAVITY_DEJAVU_DIR)
-    gravity_missing_dependency(font:DejaVu_Sans)
-  endif()
+  gravity_find_dejavu()
   find_package(Threads REQUIRED)
 endmacro()
 
@@ -67,6 +76,7 @@ macro(gravity_find_linux_dependencies)
   gravity_require_module(SDL2 sdl2)
   gravity_require_module(FREETYPE freetype2)
   gravity_require_module(FONTCONFIG fontconfig)
+  gravity_find_dejavu()
   gravity_require_module(LIBDW libdw)
   gravity_require_module(XLIB x11)  # the display-loss handling reads Xlib's header
   find_path(GRAVITY_BACKWARD_INCLUDE_DIR backward.hpp)

@@ -31,6 +31,10 @@ foreach(library display graph)
 endforeach()
 
 install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(GRAVITY_REFERENCE)
+  gravity_reference(${PROJECT_BINARY_DIR}/reference/html)
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/reference/html/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/html)
+endif()
 
 # Removes what the last `cmake --install` of this build put in place (its install_manifest.txt).
 add_custom_target(uninstall

@@ -151,6 +151,10 @@ function(gravity_web_program target)
     -sPROXY_TO_PTHREAD -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=3 -sINITIAL_MEMORY=256MB
     -sDEFAULT_PTHREAD_STACK_SIZE=4MB -sENVIRONMENT=web,worker --profiling-funcs
     -sUSE_OFFSET_CONVERTER -sABORTING_MALLOC=0 -sMODULARIZE=1 -sEXPORT_NAME=gravityProgram)
+  # The scripts put in front of the program's (--pre-js) are part of what it links.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    ${PROJECT_SOURCE_DIR}/platform/web_page/page.js
+    ${PROJECT_SOURCE_DIR}/platform/win32/gdi/font_pack.js)
 endfunction()
 
 # A kernel's form files, added to `target`. On x86-64 each x86 file is compiled for its

@@ -1,10 +1,31 @@
-// The 142 named colours, in increasing red-green-blue order.
-//
-// A colour is 0x00BBGGRR (red in the low byte); its top byte is an alpha byte that only
-// DrawBMP reads. Each name has the web (CSS) colour of that name, except AMETHYST
-// (0xCC6699: red 153, green 102, blue 204) and TRANSPARENT (256: no outline as a pen
-// colour, no fill as a brush colour; as a key colour it is the ordinary colour 0x000100).
-// The grey names are spelt with A, except LIGHTGREY.
+/// @file
+/// @brief The 142 named colours, in increasing red-green-blue order.
+///
+/// @defgroup colours Colours
+/// @brief Colour values and the 142 named colours.
+///
+/// A colour is 0x00BBGGRR: red in the low byte, blue in the third, so `0xFF0000` is BLUE
+/// and RED is `0x0000FF`. Its top byte is an alpha byte that only DrawBMP reads (0 opaque,
+/// 255 invisible). FromWebRgb turns a web colour 0xRRGGBB into this form.
+///
+/// Each name has the web (CSS) colour of that name, except AMETHYST (0xCC6699: red 153,
+/// green 102, blue 204) and TRANSPARENT (256: no outline as a pen colour, no fill as a brush
+/// colour; as a key colour it is the ordinary colour 0x000100, and such pixels of the back
+/// buffer are not presented). The grey names are spelt with A, except LIGHTGREY. The names
+/// and their web values are listed in DISPLAY_NAMED_COLORS; kNamedColors holds them all.
+///
+/// | name | value |
+/// |---|---|
+/// | BLACK | 0x000000 |
+/// | RED | 0x0000FF |
+/// | LIME | 0x00FF00 |
+/// | BLUE | 0xFF0000 |
+/// | YELLOW | 0x00FFFF |
+/// | ORANGE | 0x00A5FF |
+/// | CYAN, AQUA | 0xFFFF00 |
+/// | MAGENTA, FUCHSIA | 0xFF00FF |
+/// | WHITE | 0xFFFFFF |
+/// | TRANSPARENT | 0x000100 (256) |
 #pragma once
 
 #include <array>
@@ -13,13 +34,17 @@
 #include "runtime/export.hpp"
 
 namespace display {
+/// @addtogroup colours
+/// @{
 
-// 0xRRGGBB, as the web writes a colour, to the library's 0x00BBGGRR.
+/// 0xRRGGBB, as the web writes a colour, to the library's 0x00BBGGRR:
+/// FromWebRgb(0xFF8000) is 0x0080FF, an orange.
 constexpr std::uint32_t FromWebRgb(std::uint32_t rgb) {
   return ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
 }
 
-// X(name, web value 0xRRGGBB) for the 141 colours before TRANSPARENT.
+/// X(name, web value 0xRRGGBB) for the 141 colours before TRANSPARENT, in the order of
+/// declaration: each becomes `inline constexpr std::uint32_t name = FromWebRgb(value)`.
 #define DISPLAY_NAMED_COLORS(X) \
   X(BLACK, 0x000000) \
   X(NAVY, 0x000080) \
@@ -163,18 +188,22 @@ constexpr std::uint32_t FromWebRgb(std::uint32_t rgb) {
   X(IVORY, 0xFFFFF0) \
   X(WHITE, 0xFFFFFF)
 
+/// One colour's constant, for DISPLAY_NAMED_COLORS.
 #define DISPLAY_DEFINE_COLOR(name, rgb) inline constexpr std::uint32_t name = FromWebRgb(rgb);
 DISPLAY_NAMED_COLORS(DISPLAY_DEFINE_COLOR)
 #undef DISPLAY_DEFINE_COLOR
+/// No outline as a pen colour, no fill as a brush colour; as a key colour 0x000100.
 inline constexpr std::uint32_t TRANSPARENT = 256;
 
+/// A colour's name and value.
 struct NamedColor {
-  const char* name;
-  std::uint32_t value;
+  const char* name;     ///< The constant's name, BLACK to TRANSPARENT.
+  std::uint32_t value;  ///< Its value, 0x00BBGGRR.
 };
 
-// All 142 names with their values, in the order of declaration.
+/// One colour's entry of kNamedColors.
 #define DISPLAY_COLOR_ENTRY(name, rgb) NamedColor{#name, name},
+/// All 142 names with their values, in the order of declaration.
 inline constexpr std::array<NamedColor, 142> kNamedColors{
     {DISPLAY_NAMED_COLORS(DISPLAY_COLOR_ENTRY) NamedColor{"TRANSPARENT", TRANSPARENT}}};
 #undef DISPLAY_COLOR_ENTRY
@@ -182,4 +211,5 @@ inline constexpr std::array<NamedColor, 142> kNamedColors{
 static_assert(AMETHYST == 0xCC6699);
 static_assert(RED == 0x0000FF && BLUE == 0xFF0000 && ORANGE == 0x00A5FF);
 
+/// @}
 }  // namespace display

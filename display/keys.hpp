@@ -1,5 +1,12 @@
-// Key codes: K_UK = 0 is no key; every other K_ constant is the Win32
-// virtual-key code of the key it names. The programs test K_ESC (27).
+/// @file
+/// @brief Key codes: the K_ constants.
+///
+/// @defgroup keys Key codes
+/// @brief The virtual-key codes of key-down and key-up messages.
+///
+/// K_UK = 0 is no key; every other K_ constant is the Win32 virtual-key code of the key it
+/// names, as key-down (256) and key-up (257) messages carry it in WPARAM and GetKey returns
+/// it. Shift, Ctrl and Alt arrive as K_SHIFT, K_CTRL and K_ALT. The programs test K_ESC (27).
 #pragma once
 
 #include <cstdint>
@@ -7,15 +14,27 @@
 #include "runtime/export.hpp"
 
 namespace display {
+/// @addtogroup keys
+/// @{
 
-inline constexpr std::uint32_t K_UK = 0;
-inline constexpr std::uint32_t K_LMOUSE = 1;
+/// @name No key
+/// @{
+inline constexpr std::uint32_t K_UK = 0;  ///< No key (GetKey when the message is not a key-down).
+/// @}
+
+/// @name Mouse buttons
+/// @{
+inline constexpr std::uint32_t K_LMOUSE = 1;  ///< A mouse button (and K_CANCEL, Ctrl+Break).
 inline constexpr std::uint32_t K_RMOUSE = 2;
 inline constexpr std::uint32_t K_CANCEL = 3;
 inline constexpr std::uint32_t K_MMOUSE = 4;
 inline constexpr std::uint32_t K_X1MOUSE = 5;
 inline constexpr std::uint32_t K_X2MOUSE = 6;
-inline constexpr std::uint32_t K_BACK = 8;
+/// @}
+
+/// @name Editing and control keys
+/// @{
+inline constexpr std::uint32_t K_BACK = 8;  ///< An editing or control key.
 inline constexpr std::uint32_t K_TAB = 9;
 inline constexpr std::uint32_t K_CLEAR = 12;
 inline constexpr std::uint32_t K_ENTER = 13;
@@ -26,7 +45,11 @@ inline constexpr std::uint32_t K_PAUSE = 19;
 inline constexpr std::uint32_t K_CAPS = 20;
 inline constexpr std::uint32_t K_ESC = 27;
 inline constexpr std::uint32_t K_SPACE = 32;
-inline constexpr std::uint32_t K_PGUP = 33;
+/// @}
+
+/// @name Navigation
+/// @{
+inline constexpr std::uint32_t K_PGUP = 33;  ///< A navigation or editing key.
 inline constexpr std::uint32_t K_PGDN = 34;
 inline constexpr std::uint32_t K_END = 35;
 inline constexpr std::uint32_t K_HOME = 36;
@@ -41,7 +64,11 @@ inline constexpr std::uint32_t K_PRTSC = 44;
 inline constexpr std::uint32_t K_INS = 45;
 inline constexpr std::uint32_t K_DEL = 46;
 inline constexpr std::uint32_t K_HELP = 47;
-inline constexpr std::uint32_t K_0 = 48;
+/// @}
+
+/// @name Digits
+/// @{
+inline constexpr std::uint32_t K_0 = 48;  ///< A digit key of the main block: its ASCII code.
 inline constexpr std::uint32_t K_1 = 49;
 inline constexpr std::uint32_t K_2 = 50;
 inline constexpr std::uint32_t K_3 = 51;
@@ -51,7 +78,11 @@ inline constexpr std::uint32_t K_6 = 54;
 inline constexpr std::uint32_t K_7 = 55;
 inline constexpr std::uint32_t K_8 = 56;
 inline constexpr std::uint32_t K_9 = 57;
-inline constexpr std::uint32_t K_A = 65;
+/// @}
+
+/// @name Letters
+/// @{
+inline constexpr std::uint32_t K_A = 65;  ///< A letter key: its upper-case ASCII code.
 inline constexpr std::uint32_t K_B = 66;
 inline constexpr std::uint32_t K_C = 67;
 inline constexpr std::uint32_t K_D = 68;
@@ -77,11 +108,19 @@ inline constexpr std::uint32_t K_W = 87;
 inline constexpr std::uint32_t K_X = 88;
 inline constexpr std::uint32_t K_Y = 89;
 inline constexpr std::uint32_t K_Z = 90;
-inline constexpr std::uint32_t K_LWIN = 91;
+/// @}
+
+/// @name System keys
+/// @{
+inline constexpr std::uint32_t K_LWIN = 91;  ///< A system key.
 inline constexpr std::uint32_t K_RWIN = 92;
 inline constexpr std::uint32_t K_APPS = 93;
 inline constexpr std::uint32_t K_SLEEP = 95;
-inline constexpr std::uint32_t K_N0 = 96;
+/// @}
+
+/// @name Numeric keypad
+/// @{
+inline constexpr std::uint32_t K_N0 = 96;  ///< A key of the numeric keypad.
 inline constexpr std::uint32_t K_N1 = 97;
 inline constexpr std::uint32_t K_N2 = 98;
 inline constexpr std::uint32_t K_N3 = 99;
@@ -97,7 +136,11 @@ inline constexpr std::uint32_t K_SEP = 108;
 inline constexpr std::uint32_t K_SUB = 109;
 inline constexpr std::uint32_t K_DEC = 110;
 inline constexpr std::uint32_t K_DIV = 111;
-inline constexpr std::uint32_t K_F1 = 112;
+/// @}
+
+/// @name Function keys
+/// @{
+inline constexpr std::uint32_t K_F1 = 112;  ///< A function key.
 inline constexpr std::uint32_t K_F2 = 113;
 inline constexpr std::uint32_t K_F3 = 114;
 inline constexpr std::uint32_t K_F4 = 115;
@@ -121,13 +164,23 @@ inline constexpr std::uint32_t K_F21 = 132;
 inline constexpr std::uint32_t K_F22 = 133;
 inline constexpr std::uint32_t K_F23 = 134;
 inline constexpr std::uint32_t K_F24 = 135;
-inline constexpr std::uint32_t K_NUM = 144;
+/// @}
+
+/// @name Locks
+/// @{
+inline constexpr std::uint32_t K_NUM = 144;  ///< A lock key.
 inline constexpr std::uint32_t K_SCR = 145;
-inline constexpr std::uint32_t K_LSHIFT = 160;
+/// @}
+
+/// @name Left and right modifiers
+/// @{
+inline constexpr std::uint32_t K_LSHIFT = 160;  ///< The left or right one of a modifier.
 inline constexpr std::uint32_t K_RSHIFT = 161;
 inline constexpr std::uint32_t K_LCTRL = 162;
 inline constexpr std::uint32_t K_RCTRL = 163;
 inline constexpr std::uint32_t K_LALT = 164;
 inline constexpr std::uint32_t K_RALT = 165;
+/// @}
 
+/// @}
 }  // namespace display

@@ -1,16 +1,17 @@
-// Checked integer arithmetic, the run-time checks every layer uses.
-//
-//   Narrow<To>(v)       conversion to another integer type; out of range: error 201
-//   Add/Sub/Mul(a, b)   integer arithmetic; overflow: error 215
-//   RoundTo<To>(x)      a double rounded to nearest, halves to even, then range-checked
-//                       against To (error 201); TryRoundTo reports instead, RoundClamped
-//                       clamps to a range first. A NaN or an infinity has no integer to
-//                       round to: converting one is an invalid operation (error 207), as
-//                       the FPU's conversion raises it, checked explicitly so that it holds
-//                       where no floating-point exception traps (WebAssembly, ARM64); where
-//                       the flags exist, a raised one names the error that made it
-//                       (fp_traps.hpp)
-//   CheckIndex(i,lo,hi) i within lo..hi, else error 201; returns i - lo
+/// @file
+/// @brief Checked integer arithmetic, the run-time checks every layer uses.
+///
+///   Narrow<To>(v)       conversion to another integer type; out of range: error 201
+///   Add/Sub/Mul(a, b)   integer arithmetic; overflow: error 215
+///   RoundTo<To>(x)      a double rounded to nearest, halves to even, then range-checked
+///                       against To (error 201); TryRoundTo reports instead, RoundClamped
+///                       clamps to a range first. A NaN or an infinity has no integer to
+///                       round to: converting one is an invalid operation (error 207), as
+///                       the FPU's conversion raises it, checked explicitly so that it holds
+///                       where no floating-point exception traps (WebAssembly, ARM64); where
+///                       the flags exist, a raised one names the error that made it
+///                       (fp_traps.hpp)
+///   CheckIndex(i,lo,hi) i within lo..hi, else error 201; returns i - lo
 #pragma once
 
 #include <concepts>
@@ -25,7 +26,10 @@
 #include "runtime/fp_traps.hpp"
 
 namespace rt {
+/// @addtogroup runtime
+/// @{
 
+/// value as To; out of To's range: run-time error 201.
 template <std::integral To, std::integral From>
 constexpr To Narrow(From value) {
   if (!std::in_range<To>(value)) [[unlikely]]
@@ -33,6 +37,7 @@ constexpr To Narrow(From value) {
   return static_cast<To>(value);
 }
 
+/// a + b; an overflow: run-time error 215.
 template <std::integral T>
 constexpr T Add(T a, T b) {
   T result;
@@ -41,6 +46,7 @@ constexpr T Add(T a, T b) {
   return result;
 }
 
+/// a - b; an overflow: run-time error 215.
 template <std::integral T>
 constexpr T Sub(T a, T b) {
   T result;
@@ -49,6 +55,7 @@ constexpr T Sub(T a, T b) {
   return result;
 }
 
+/// a * b; an overflow: run-time error 215.
 template <std::integral T>
 constexpr T Mul(T a, T b) {
   T result;
@@ -57,6 +64,7 @@ constexpr T Mul(T a, T b) {
   return result;
 }
 
+/// @cond
 // The rounding below relies on IEEE arithmetic as written. Code built with fast-math may
 // fold (x + 2^52) - 2^52 into x and drop NaN tests, so there the two exact steps are calls
 // into the runtime library, which is always built without it: a program built with -Ofast
@@ -71,10 +79,11 @@ constexpr T Mul(T a, T b) {
 // Out-of-line forms of RoundHalfEven and WithinRange (rounding.cpp).
 GRAVITY_RUNTIME_API double RoundHalfEvenOutOfLine(double x);
 GRAVITY_RUNTIME_API bool WithinRangeOutOfLine(double x, double lo, double hi);
+/// @endcond
 
-// Round to nearest, ties to even, as the FPU does in its default mode. Adding and
-// subtracting 2^52 pushes the fraction bits out and back; below 2^52 every double step is
-// at most 1/2, above it every double is an integer already. Exact, no libm call.
+/// Round to nearest, ties to even, as the FPU does in its default mode. Adding and
+/// subtracting 2^52 pushes the fraction bits out and back; below 2^52 every double step is
+/// at most 1/2, above it every double is an integer already. Exact, no libm call.
 constexpr double RoundHalfEven(double x) {
 #if RT_EXACT_STEPS_OUT_OF_LINE
   if (!std::is_constant_evaluated()) return RoundHalfEvenOutOfLine(x);
@@ -84,7 +93,7 @@ constexpr double RoundHalfEven(double x) {
   return x >= 0 ? (x + kTwo52) - kTwo52 : (x - kTwo52) + kTwo52;
 }
 
-// lo <= x <= hi; false for NaN.
+/// lo <= x <= hi; false for NaN.
 constexpr bool WithinRange(double x, double lo, double hi) {
 #if RT_EXACT_STEPS_OUT_OF_LINE
   if (!std::is_constant_evaluated()) return WithinRangeOutOfLine(x, lo, hi);
@@ -92,8 +101,8 @@ constexpr bool WithinRange(double x, double lo, double hi) {
   return x >= lo && x <= hi;
 }
 
-// Like RoundTo, but reports instead of failing: false when the rounded value does not fit
-// To (or is NaN), and `out` is left alone.
+/// Like RoundTo, but reports instead of failing: false when the rounded value does not fit
+/// To (or is NaN), and `out` is left alone.
 template <std::integral To>
 bool TryRoundTo(double x, To& out) {
   static_assert(sizeof(To) <= 4, "range test is exact for types of up to 32 bits");
@@ -105,13 +114,13 @@ bool TryRoundTo(double x, To& out) {
   return true;
 }
 
-// Whether x is a number, not a NaN or an infinity.
+/// Whether x is a number, not a NaN or an infinity.
 constexpr bool IsFinite(double x) {
   return WithinRange(x, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
-// The rounded value as To; error 201 when it is outside To's range, 207 when x is a NaN or
-// an infinity.
+/// The rounded value as To; error 201 when it is outside To's range, 207 when x is a NaN or
+/// an infinity.
 template <std::integral To>
 To RoundTo(double x) {
   To out{};
@@ -120,8 +129,8 @@ To RoundTo(double x) {
   return out;
 }
 
-// The rounded value held within lo..hi while still a double, so that a point however far
-// away lands on the nearest edge. A NaN or an infinity is still error 207.
+/// The rounded value held within lo..hi while still a double, so that a point however far
+/// away lands on the nearest edge. A NaN or an infinity is still error 207.
 template <std::integral To>
 To RoundClamped(double x, double lo, double hi) {
   double r = RoundHalfEven(x);
@@ -132,10 +141,12 @@ To RoundClamped(double x, double lo, double hi) {
   return RoundTo<To>(r);
 }
 
+/// i - lo when i is within lo..hi; otherwise run-time error 201.
 constexpr std::ptrdiff_t CheckIndex(std::ptrdiff_t i, std::ptrdiff_t lo, std::ptrdiff_t hi) {
   if (i < lo || i > hi) [[unlikely]]
     RunError(kRangeCheck);
   return i - lo;
 }
 
+/// @}
 }  // namespace rt

@@ -7,6 +7,7 @@
 
 #include "runtime/console.hpp"
 #include "runtime/decimal.hpp"
+#include "runtime/quote.hpp"
 
 namespace rt {
 namespace {
@@ -22,8 +23,9 @@ void ReadFreezeSetting() {
   if (text == nullptr) return;
   const std::optional<std::uint64_t> frames = ParseDecimal(text);
   if (!frames || *frames == 0) {
-    std::fprintf(stderr, "Error: %s must be a whole number of frames, 1 to 18446744073709551615\n",
-                 kFreezeVariable);
+    std::fprintf(stderr,
+                 "Error: %s=%s is not a whole number of frames (1 to 18446744073709551615)\n",
+                 kFreezeVariable, Quote(text).c_str());
     std::exit(2);
   }
   setting = *frames;

@@ -6,8 +6,9 @@
 // frozen, the program writes "GRAVITY_FREEZE_AFTER: frozen after N frames" on stderr (in the
 // browser the page is also told, state "paused"), and its thread sleeps until the process is
 // ended; windows stay up. Unset, nothing ever freezes. The value is digits only, 1 to
-// 18446744073709551615; anything else is reported on stderr and the program exits with code
-// 2 before it opens a window (StartProgram reads it).
+// 18446744073709551615; anything else is reported on stderr, quoted as every setting's is
+// (quote.hpp), and the program exits with code 2 before it opens a window (StartProgram
+// reads it).
 #pragma once
 
 #include <cstdint>

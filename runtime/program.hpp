@@ -1,7 +1,14 @@
-// Start of every program: its arguments handled (command_line.hpp: --help, --version, or the
-// usage and exit code 2), closed standard descriptors opened on /dev/null, a broken pipe an
-// error rather than a signal, floating-point traps on, fault reports armed (SIGSEGV and
-// SIGBUS included), the test hook GRAVITY_FREEZE_AFTER read (freeze.hpp).
+/// @file
+/// @brief The start of every program: rt::StartProgram.
+///
+/// @defgroup runtime Program start and run-time errors
+/// @brief What a program calls from the runtime: its start, its console, its run-time errors
+/// and the libraries' version.
+///
+/// A program calls rt::StartProgram first thing in main(). A failed check then stops it with
+/// a run-time error: "Runtime error N at $address" and a stack trace on stderr, exit code N
+/// (rt::ErrorCode lists the numbers). Where the library can tell, a line that names the
+/// misuse comes first.
 #pragma once
 
 #include "runtime/command_line.hpp"
@@ -12,7 +19,13 @@
 #include "runtime/standard_streams.hpp"
 
 namespace rt {
+/// @addtogroup runtime
+/// @{
 
+/// Starts a program with no command line of its own: closed standard descriptors opened on
+/// /dev/null, a broken pipe an error rather than a signal, floating-point traps on (run-time
+/// errors 200, 205, 207), fault reports armed (SIGSEGV and SIGBUS: 216), the test hook
+/// GRAVITY_FREEZE_AFTER read.
 inline void StartProgram() {
   OpenClosedStandardStreams();
   IgnoreBrokenPipes();
@@ -21,10 +34,13 @@ inline void StartProgram() {
   ReadFreezeSetting();
 }
 
-// The arguments first, so that a help that cannot be written to a closed stdout says so.
+/// StartProgram() after the arguments: --help and --version print on stdout and exit 0,
+/// anything else prints the usage on stderr and exits 2 (HandleArguments). The arguments come
+/// first, so that a help that cannot be written to a closed stdout says so.
 inline void StartProgram(int argc, const char* const* argv, const ProgramHelp& help) {
   HandleArguments(argc, argv, help);
   StartProgram();
 }
 
+/// @}
 }  // namespace rt

@@ -8,6 +8,7 @@
 (function () {
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
+  const message = document.getElementById('message');
 
   // The canvas as large as the stage allows, its aspect kept: shrunk to fit (smoothly), or,
   // with room for a page pixel per pixel, enlarged by a whole number of the screen's own
@@ -27,6 +28,9 @@
     const scale = room >= 1 ? Math.floor(room * ratio) / ratio : room;
     canvas.style.width = width * scale + 'px';
     canvas.style.height = height * scale + 'px';
+    const inPlace = message.parentElement === stage;  // a run that never drew: its message
+    message.style.width = inPlace ? canvas.style.width : '';
+    message.style.height = inPlace ? canvas.style.height : '';
     canvas.classList.toggle('shrunk', room < 1);
   }
   // The window's height less what the rest of the page takes, but at least half of it.

@@ -16,6 +16,7 @@
   const reportsSteps = document.body.dataset.progress === 'yes';
   const usesFonts = document.body.dataset.fonts === 'yes';
   const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
   const statusLine = document.getElementById('status');
   const message = document.getElementById('message');
   const progress = document.getElementById('progress');
@@ -73,7 +74,7 @@
       return String(resource).endsWith(file) ? fetched.then(counted) : fetched;
     };
     try {
-      call();
+      return call();
     } finally {
       window.fetch = plainFetch;
     }
@@ -95,14 +96,15 @@
   // Frames shown on the canvas, and (for the benchmarks) the program's own count of the
   // frames it presented, which it hands over with each one shown.
   let frames;
-  let stderrLines;
   let programFrames;  // {at, rate}: the program's presents a second ago and its rate
+  let stderrLines;
   let module = null;  // the running program's module (its page side: module.gravityPage)
   let programScript = null;  // the program's script, fetched once for every run
 
   // Without a seed in the address a seeded program gets one picked here, so the status line
-  // can say which run this is (the same address with ?seed=N repeats it).
-  let seed = query.has('seed') ? query.get('seed') : seeded ? String(randomSeed()) : null;
+  // can say which run this is (the same address with ?seed=N repeats it). A program that
+  // draws no random numbers has no seed, whatever the address says.
+  let seed = !seeded ? null : query.has('seed') ? query.get('seed') : String(randomSeed());
 
   function randomSeed() {
     return crypto.getRandomValues(new Uint32Array(1))[0];
@@ -210,6 +212,16 @@
     fit();
   }
 
+  // A run that ends before it drew anything (a refused setting, a browser that cannot run
+  // it) shows its message in the canvas's place rather than an empty canvas; the canvas's
+  // box stays, so that the controls do not move.
+  function messageInCanvasPlace(inPlace) {
+    stage.classList.toggle('without-picture', inPlace);
+    if (inPlace) stage.appendChild(message);
+    else statusLine.after(message);
+    fit();
+  }
+
   // What is missing for a threaded WebAssembly program with 128-bit lanes, or null.
   function missingSupport() {
     if (typeof WebAssembly !== 'object') return 'WebAssembly';
@@ -236,6 +248,7 @@
     if (run !== runs || gravity.state === 'ended') return;
     gravity.exitCode = code;
     if (code !== 0) fail(error || stderrLines[0] || program + ' ended with exit code ' + code);
+    if (code !== 0 && frames.total === 0) messageInCanvasPlace(true);
     module?.gravityPage?.detach();
     showProgress();
     if (!progress.hasAttribute('value')) progressLine.hidden = true;  // no step was done
@@ -244,8 +257,12 @@
     setState('ended');
   }
 
+  function countFramesAnew() {
+    frames = window.gravityFrames = { total: 0, inLastSecond: 0, rate: 0, computed: null };
+    programFrames = { at: 0, rate: null };
+  }
+
   setInterval(() => {
-    if (!frames) return;
     frames.rate = frames.inLastSecond;
     frames.inLastSecond = 0;
     const presents = module?.gravityPage?.counters().presents ?? 0;
@@ -295,16 +312,24 @@
     }
   }
 
-  // A run of the program on the canvas; one that is still going is stopped first.
+  // A run of the program on the canvas; one that is still going is stopped first. A run is
+  // stopped only once it has loaded (its threads' workers have their script): a worker ended
+  // while it loads fails on the console. Runs asked for meanwhile are one run, after that.
+  let loading = false;
+  let startWanted = false;
   function start() {
+    if (loading) {
+      startWanted = true;
+      return;
+    }
     module?.gravityPage?.stop();
     const run = ++runs;
     gravity.runs = runs;
     Object.assign(gravity, { state: 'loading', exitCode: null, error: null });
-    frames = window.gravityFrames = { total: 0, inLastSecond: 0, rate: 0, computed: null };
-    programFrames = { at: 0, rate: null };
+    countFramesAnew();
     stderrLines = [];
     message.textContent = '';
+    messageInCanvasPlace(false);
     progressLine.hidden = !reportsSteps;
     progress.removeAttribute('value');
     progressText.textContent = '';
@@ -349,8 +374,17 @@
     module = settings;
     showStatus();
     canvas.focus();
-    if (run === 1) countingFetchesOf(program + '.wasm', () => window.gravityProgram(settings));
-    else window.gravityProgram(settings);
+    loading = true;
+    const loaded = () => {
+      loading = false;
+      if (!startWanted) return;
+      startWanted = false;
+      start();
+    };
+    const made = run === 1
+      ? countingFetchesOf(program + '.wasm', () => window.gravityProgram(settings))
+      : window.gravityProgram(settings);
+    made.then(loaded, loaded);
   }
 
   // The button the last press began on. A tap on a key button that ends the program hides
@@ -380,7 +414,7 @@
   }
 
   canvas.addEventListener('click', () => canvas.focus());
-  frames = { total: 0, inLastSecond: 0, rate: 0, computed: null };
+  countFramesAnew();  // the counts a status shows before (or without) any run
   offerKeys();
   progressLine.hidden = !reportsSteps;
   showStatus();
@@ -389,7 +423,7 @@
   if (missing !== null || screen === null) {
     // The program never starts: no empty canvas. A browser that lacks something ends with
     // no exit code of the program's; a setting that is refused, as the program refuses one.
-    canvas.hidden = true;
+    messageInCanvasPlace(true);
     keyButtons.hidden = true;
     progressLine.hidden = true;
     if (missing !== null) {

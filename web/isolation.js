@@ -75,6 +75,16 @@
     else addEventListener('load', () => keepForOffline());
   }
 
+  // Loads the page once more, through the worker. Chromium may keep this very document in
+  // its back/forward cache when the isolated one replaces it, and hand it back, never to
+  // run, on the visitor's next reload: shown again from there, it loads the page anew.
+  function reloadThroughWorker() {
+    addEventListener('pageshow', (event) => {
+      if (event.persisted) location.reload();
+    });
+    location.reload();
+  }
+
   const reloaded = reloadedBefore();
   if (window.crossOriginIsolated || !canRegister || (next && reloaded)) {
     runNext();
@@ -89,7 +99,7 @@
   navigator.serviceWorker.register('site-worker.js')
     .then(() => activeOrLate)
     .then(() => {
-      if (next && markReload()) location.reload();
+      if (next && markReload()) reloadThroughWorker();
       else runNext();
     })
     .catch(runNext);

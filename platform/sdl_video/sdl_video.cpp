@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdl_video/compositor_socket.hpp"
 #include "platform/sdl_video/display_loss.hpp"
 #include "platform/sdl_video/startup_watch.hpp"
+#include "platform/sdl_video/x_server_probe.hpp"
 #include "runtime/standard_streams.hpp"
 
 namespace sdl_video {
@@ -18,10 +20,29 @@ bool HasEnv(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+constexpr const char* kUnreachable = "the display server could not be reached";
+
 // The cause in SDL's words, on a line of its own before whatever the caller reports.
 void SayWhyNot(const std::string& cause) {
   std::fprintf(stderr, "Error: the display cannot be used: %s\n", cause.c_str());
   std::fflush(stderr);
+}
+
+// Why the display SDL is about to try cannot be used, found out before SDL tries it: the
+// libraries under SDL would say it on stderr in their own words (libwayland when it cannot
+// name the compositor's socket, libxcb when an X server refuses the program). Empty when
+// the display takes the program, and when SDL tries a driver of another kind, which the
+// user named.
+std::string WhyNoDisplay(bool compositor_answers) {
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string_view driver = named != nullptr ? named : "";
+  if (driver == "wayland") return WaylandReachable() ? std::string() : kUnreachable;
+  if (compositor_answers || (!driver.empty() && driver != "x11")) return {};
+  if (!HasEnv("DISPLAY")) return driver.empty() ? kUnreachable : std::string();
+  const XServerAnswer answer = AskXServer();
+  if (answer.takes_clients) return {};
+  if (answer.refusal.empty()) return kUnreachable;
+  return "the X server refused the connection: " + answer.refusal;
 }
 
 }  // namespace
@@ -38,26 +59,34 @@ bool IsRealDisplay() {
 bool Start() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only the drivers that show a window: when the display named cannot be reached, SDL
-  // would go on to its offscreen driver, and would probe Wayland, whose library complains
-  // on stderr without a compositor. SDL 2 tries X11 first, so in a desktop session with both
-  // displays (GNOME, KDE) a window would go to XWayland: a compositor's own clients are
-  // native, so Wayland first when one is named, X11 if it cannot be reached.
+  // would go on to its offscreen driver. SDL 2 tries X11 first, so in a desktop session with
+  // both displays (GNOME, KDE) a window would go to XWayland: a compositor's own clients are
+  // native, so Wayland first when a compositor answers, X11 otherwise. A compositor that does
+  // not answer is not tried at all: libwayland would complain on stderr about it, and a
+  // WAYLAND_DISPLAY left over from another session must not keep the program off X11.
   // SDL_VIDEODRIVER, when set, overrides this hint.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, HasEnv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+  const bool compositor_answers = HasEnv("WAYLAND_DISPLAY") && WaylandReachable();
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, compositor_answers ? "wayland,x11" : "x11");
   if (!DisplayNamed()) return false;
   // The display connection must not take the number of a closed standard descriptor.
   rt::OpenClosedStandardStreams();
   InstallXHandlers();
   int failed = 0;
+  std::string why_not;
   {
     StartupWatch watch;
-    failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    why_not = WhyNoDisplay(compositor_answers);
+    if (why_not.empty()) failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (!why_not.empty()) {
+    SayWhyNot(why_not);
+    return false;
   }
   if (failed != 0) {
-    EndIfCompositorGoing();
+    if (compositor_answers) EndIfCompositorGoing();
     // A driver the user named is refused in SDL's words; otherwise none of the displays
     // named answered.
-    SayWhyNot(HasEnv("SDL_VIDEODRIVER") ? SDL_GetError() : "the display server could not be reached");
+    SayWhyNot(HasEnv("SDL_VIDEODRIVER") ? SDL_GetError() : kUnreachable);
     SDL_Quit();  // frees the hints
     return false;
   }

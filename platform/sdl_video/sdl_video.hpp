@@ -24,8 +24,10 @@ bool IsRealDisplay();
 // again) otherwise; when a display was named, the cause, in SDL's words where it has them,
 // is written to stderr on a line of its own. On X11 it also asks for the shared-memory
 // window surface, the fastest there.
-// Wayland is preferred when WAYLAND_DISPLAY is set, X11 otherwise; SDL_VIDEODRIVER decides
-// when it is set.
+// Wayland is preferred when WAYLAND_DISPLAY names a compositor that answers, X11 otherwise;
+// SDL_VIDEODRIVER decides when it is set. A display that cannot be reached, or an X server
+// that refuses the program, is found out before SDL tries it, so that the libraries under
+// SDL have nothing to say on stderr.
 bool Start();
 
 }  // namespace sdl_video

@@ -1,16 +1,14 @@
 #include "platform/sdl_video/startup_watch.hpp"
 
 #include <SDL.h>
-#include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <string_view>
 
+#include "platform/sdl_video/compositor_socket.hpp"
 #include "platform/sdl_video/display_loss.hpp"
 #include "runtime/fault.hpp"
 
@@ -29,11 +27,7 @@ std::string CompositorSocket() {
   const char* current = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
   const std::string_view driver = current != nullptr ? current : Env("SDL_VIDEODRIVER");
   const bool wayland = driver == "wayland" || (driver.empty() && !Env("WAYLAND_DISPLAY").empty());
-  if (!wayland) return {};
-  const std::string_view name = Env("WAYLAND_DISPLAY").empty() ? "wayland-0" : Env("WAYLAND_DISPLAY");
-  if (name.front() == '/') return std::string(name);
-  if (Env("XDG_RUNTIME_DIR").empty()) return {};
-  return std::string(Env("XDG_RUNTIME_DIR")) + "/" + std::string(name);
+  return wayland ? WaylandSocketPath() : std::string();
 }
 
 // The compositor's socket once a watch has been made on a Wayland connection, for the
@@ -41,20 +35,6 @@ std::string CompositorSocket() {
 // crash on a connection that died under it (before the watch's next probe, or after the
 // watch), and that crash is the display's loss, not a fault of the program's.
 char watched_socket[sizeof(sockaddr_un::sun_path)] = {};
-
-bool SocketGone(const char* path, std::size_t length) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (length == 0 || length >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path, length);
-  // Non-blocking: a compositor that is only slow to accept counts as there.
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  const int result = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  const int error = errno;
-  close(fd);
-  return result != 0 && (error == ECONNREFUSED || error == ENOENT);
-}
 
 // A compositor that dies drops its clients' connections a moment before its own socket, so
 // SDL may fail, or crash, on the dropped connection while the socket still takes
@@ -83,6 +63,11 @@ void EndIfCompositorGoing() {
 }
 
 StartupWatch::StartupWatch() : compositor_socket_(CompositorSocket()) {
+  // Before SDL's video is up, a compositor that is not there now was never reached: SDL's
+  // failure to reach it is reported as such, and it cannot be lost. Once it is up (a watch
+  // over making or showing a window), the connection was made, and a compositor gone is lost.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && CompositorGone(compositor_socket_))
+    compositor_socket_.clear();
   if (!compositor_socket_.empty() && compositor_socket_.size() < sizeof watched_socket) {
     std::memcpy(watched_socket, compositor_socket_.c_str(), compositor_socket_.size() + 1);
     rt::SetAccessViolationCheck(EndIfWatchedCompositorGoing);

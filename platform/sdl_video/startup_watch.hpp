@@ -7,7 +7,9 @@
 // lost display does (the message, exit code 1) once it does not, or once kDeadlineMs have
 // passed with SDL still waiting (a compositor or X server that stopped answering). The end
 // of the watch looks once more, so that a failure SDL reports because the compositor has
-// gone is reported as the lost display it is (EndIfCompositorGoing looks longer).
+// gone is reported as the lost display it is (EndIfCompositorGoing looks longer). A
+// compositor that does not answer when a watch begins before SDL's video is up was never
+// reached, and is not watched.
 //
 // The X server needs no such watch: Xlib reports a broken connection to the handler that
 // display_loss.hpp installs.

@@ -7,14 +7,21 @@
 // run of the program; detach() ends it once the program has ended, so that a later run on
 // the same canvas owns the page alone.
 // The page's settings for the program's environment (GRAVITY_SEED, ...), before main runs.
+// The C library's environment takes each character of a value as one byte, so a value goes
+// in as its UTF-8 bytes, one character each: the program reads the text as written.
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
-  if (typeof ENV !== 'undefined') Object.assign(ENV, Module['gravityEnv'] || {});
+  if (typeof ENV === 'undefined') return;
+  const asBytes = (text) =>
+    Array.from(new TextEncoder().encode(text), (byte) => String.fromCharCode(byte)).join('');
+  const settings = Module['gravityEnv'] || {};
+  for (const name of Object.keys(settings)) ENV[name] = asBytes(settings[name]);
 }]);
 
 Module['gravityPage'] = (function () {
   'use strict';
   const PICTURE = 0, HEAD = 1, TAIL = 2, ENTERS = 3, PRESENTS = 4, PROGRESS_DONE = 5,
     PROGRESS_TOTAL = 6, HIDDEN = 7, RING = 8, EVENT_WORDS = 9;
+  const NO_ROWS = 0xFFFF0000 | 0;  // a picture's rows word when none changed
   const KEY_DOWN = 1, KEY_UP = 2, POINTER_MOVE = 3, BUTTON_DOWN = 4, BUTTON_UP = 5;
   const EXTENDED = 0x100;
   // Set-1 scan codes of the keys a program is likely to read, by the DOM's key position.
@@ -43,8 +50,10 @@ Module['gravityPage'] = (function () {
   let frameRequest = 0;
   let drawing = false;  // from attach() to detach(): the canvas is this run's
   let hiddenMark = 0, hiddenBit = 0;  // the program's own byte that says the page is hidden
+  let stopped = false;  // by the page: a call the program made before it stopped comes late
 
   function attach(address, size) {
+    if (stopped) return;
     block = address >> 2;
     ringSize = size;
     canvas = Module['canvas'];
@@ -80,10 +89,21 @@ Module['gravityPage'] = (function () {
   }
 
   // Ends a run that is still going, from the page: its threads stop where they are, and the
-  // run's memory goes with the last reference to it.
+  // run's memory goes with the last reference to it. A thread's own memory is not freed
+  // first (as the runtime's terminateAllThreads does): a thread runs on for a moment after
+  // its worker is told to end, and would fault on it. Nothing a worker says after is heard.
   function stop() {
+    stopped = true;
     detach();
-    if (typeof PThread !== 'undefined') PThread.terminateAllThreads();
+    if (typeof PThread === 'undefined') return;
+    for (const worker of PThread.runningWorkers.concat(PThread.unusedWorkers)) {
+      worker.onmessage = null;
+      worker.onerror = null;
+      worker.terminate();
+    }
+    PThread.runningWorkers = [];
+    PThread.unusedWorkers = [];
+    PThread.pthreads = {};
   }
 
   function refresh() {
@@ -110,11 +130,17 @@ Module['gravityPage'] = (function () {
     Atomics.store(HEAP32, block + PICTURE, 0);
   }
 
-  // 0x00RRGGBB words into the canvas's R, G, B, A bytes.
+  // 0x00RRGGBB words into the canvas's R, G, B, A bytes: the rows drawn since the last
+  // copy (page.hpp's Picture), all of them on a new canvas.
   function draw(p) {
     const from = HEAP32[p] >>> 2, width = HEAP32[p + 1], height = HEAP32[p + 2];
     const stride = HEAP32[p + 3];
+    const rowsAt = HEAP32[p + 5] >> 2;  // 0: the picture marks no rows, all are copied
+    const rows = rowsAt === 0 ? height : Atomics.exchange(HEAP32, rowsAt, NO_ROWS);
+    let top = rows >>> 16, bottom = Math.min(rows & 0xFFFF, height);
     if (image === null || image.width !== width || image.height !== height) {
+      top = 0;
+      bottom = height;
       canvas.width = width;
       canvas.height = height;
       context = canvas.getContext('2d', {alpha: false});
@@ -122,14 +148,14 @@ Module['gravityPage'] = (function () {
       imagePixels = new Uint32Array(image.data.buffer);
       if (Module['gravityCanvasSized']) Module['gravityCanvasSized']();
     }
-    for (let y = 0; y < height; ++y) {
+    for (let y = top; y < bottom; ++y) {
       const row = from + y * stride, out = y * width;
       for (let x = 0; x < width; ++x) {
         const v = HEAPU32[row + x];
         imagePixels[out + x] = 0xFF000000 | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >>> 16) & 0xFF);
       }
     }
-    context.putImageData(image, 0, 0);
+    if (top < bottom) context.putImageData(image, 0, 0, 0, top, width, bottom - top);
     // Frames shown, with the number of frames the program presented so far.
     if (Module['gravityFrame']) Module['gravityFrame'](Atomics.load(HEAP32, block + PRESENTS));
   }
@@ -166,8 +192,10 @@ Module['gravityPage'] = (function () {
 
   function onKey(e, down) {
     if (e.keyCode === 0 || e.keyCode === 229) return;  // no key code, or an input method's
-    // Keys typed into the page's own controls (its buttons) are theirs.
+    // Keys typed into the page's own controls (its buttons) are theirs, and Tab is the
+    // page's: it moves the focus from the canvas to them.
     if (e.target instanceof Element && e.target.closest('button, a, input')) return;
+    if (e.key === 'Tab') return;
     key(down, e.keyCode, e.code, down ? characterOf(e) : 0, e.repeat, modifiersOf(e));
     // The program's keys are not the page's, but the browser's own shortcuts stay.
     if (!e.ctrlKey && !e.metaKey && !/^F\d+$/.test(e.key)) e.preventDefault();

@@ -7,13 +7,13 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/held_picture.hpp"
 #include "tests/support/x_screen.hpp"
 #include "tests/support/xserver.hpp"
 
@@ -22,8 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;
 using testing_support::Image;
-using testing_support::WaitUntil;
-using testing_support::XScreen;
 using testing_support::XServer;
 
 enum class Build { kNative, kArm64 };
@@ -32,16 +30,17 @@ const char* Name(Build build) { return build == Build::kNative ? "x86-64" : "ARM
 
 // A program of either build: the native binary, or the ARM64 one under qemu-user.
 std::unique_ptr<ChildProcess> Start(Build build, const std::string& program,
-                                    ChildProcess::Environment environment) {
+                                    ChildProcess::Environment environment,
+                                    const std::vector<std::string>& arguments = {}) {
   if (build == Build::kNative) {
     const std::string path = program == "kernel_bits" ? NATIVE_KERNEL_BITS
                              : program == "run_error" ? NATIVE_RUN_ERROR
                                                       : std::string(NATIVE_BIN) + "/" + program;
-    return std::make_unique<ChildProcess>(path, environment);
+    return std::make_unique<ChildProcess>(path, environment, arguments);
   }
-  return std::make_unique<ChildProcess>(
-      QEMU_AARCH64, environment,
-      std::vector<std::string>{"-L", ARM64_BUILD "/sysroot", ARM64_BUILD "/bin/" + program});
+  std::vector<std::string> emulated{"-L", ARM64_BUILD "/sysroot", ARM64_BUILD "/bin/" + program};
+  emulated.insert(emulated.end(), arguments.begin(), arguments.end());
+  return std::make_unique<ChildProcess>(QEMU_AARCH64, environment, emulated);
 }
 
 // kernel_bits' lines as {program: {form: hashes}}.
@@ -83,32 +82,12 @@ Image Picture(Build build, const std::string& program, const ChildProcess::Envir
   ChildProcess::Environment environment = settings;
   environment["DISPLAY"] = server.display();
   auto child = Start(build, program, environment);
-  const bool waits_for_enter = settings.count("GRAVITY_FREEZE_AFTER") == 0;
-  const bool reached = WaitUntil(
-      [&] {
-        if (!child->Running()) return true;
-        return waits_for_enter ? child->MainThreadSleeping()
-                               : child->Stderr().find("frozen after") != std::string::npos;
-      },
-      300s);
-  EXPECT_TRUE(reached && child->Running()) << Name(build) << " " << program << ": "
-                                           << child->Stderr();
-  XScreen screen_connection(server.display());
-  const auto window = screen_connection.FindWindowByPid(child->pid(), 10s);
-  EXPECT_TRUE(window.has_value()) << Name(build) << " " << program;
-  if (!window) return {};
-  // The last frame reaches the window with the next present: the picture once it holds.
-  Image picture = screen_connection.Capture(*window);
-  WaitUntil(
-      [&] {
-        std::this_thread::sleep_for(250ms);
-        Image again = screen_connection.Capture(*window);
-        const bool held = again.pixels == picture.pixels;
-        picture = std::move(again);
-        return held;
-      },
-      20s);
-  return picture;
+  const auto stop = settings.count("GRAVITY_FREEZE_AFTER") == 0 ? testing_support::Stop::kWaitsForEnter
+                                                                 : testing_support::Stop::kFrozen;
+  std::string why;
+  const auto picture = testing_support::HeldPicture(*child, server.display(), stop, 300s, why);
+  EXPECT_TRUE(picture.has_value()) << Name(build) << " " << program << ": " << why;
+  return picture.value_or(Image{});
 }
 
 struct PictureCase {
@@ -190,8 +169,25 @@ TEST(Arm64Settings, NeonIsTheArm64SetAndAnX86SetIsRefusedThereAsNeonIsOnX86) {
   // Accepted: tribody goes on to its window, and without a display ends as it always does.
   auto arm64_neon = Start(Build::kArm64, "tribody", {{"GRAVITY_SIMD", "neon"}, {"DISPLAY", ""}});
   EXPECT_EQ(arm64_neon->Wait(60s), 1) << arm64_neon->Stderr();
-  EXPECT_EQ(arm64_neon->Stderr().rfind("Error: Not in graphics mode", 0), 0u)
+  EXPECT_EQ(arm64_neon->Stderr().rfind("Error: no Graph window: no display server is named", 0), 0u)
       << arm64_neon->Stderr();
+  EXPECT_NE(arm64_neon->Stderr().find("\nError: Not in graphics mode"), std::string::npos)
+      << arm64_neon->Stderr();
+}
+
+// Each build's help names the GRAVITY_SIMD sets it takes: ARM64's on ARM64.
+TEST(Arm64Settings, TheHelpNamesTheSetsOfTheBuildsArchitecture) {
+  const std::pair<Build, const char*> builds[] = {
+      {Build::kArm64, "auto, plain or neon: "},
+      {Build::kNative, "auto, plain, sse2, avx, avx2 or avx512: "}};
+  for (const auto& [build, sets] : builds) {
+    SCOPED_TRACE(Name(build));
+    auto help = Start(build, "driftfield", {}, {"--help"});
+    EXPECT_EQ(help->Wait(60s), 0) << help->Stderr();
+    const std::string text = help->Stdout();
+    EXPECT_NE(text.find(std::string("GRAVITY_SIMD      ") + sets), std::string::npos) << text;
+    EXPECT_EQ(text.find(build == Build::kArm64 ? "sse2" : "neon"), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ for file in ./usr/bin/tribody ./usr/bin/driftfield ./usr/bin/swarmfall ./usr/bin
             ./usr/include/gravity/display/display.hpp ./usr/include/gravity/graph/graph.hpp \
             ./usr/include/gravity/runtime/version.hpp ./usr/lib/cmake/gravity/gravityConfig.cmake \
             ./usr/lib/pkgconfig/gravity-display.pc ./usr/lib/pkgconfig/gravity-graph.pc \
-            ./usr/share/doc/gravity/LICENSE ./usr/share/doc/gravity/CHANGELOG.md; do
+            ./usr/share/doc/gravity/LICENSE ./usr/share/doc/gravity/CHANGELOG.md \
+            ./usr/share/doc/gravity/html/index.html ./usr/share/doc/gravity/html/group__window.html; do
   grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
 done
 outside=$(grep -v '^\./usr/' <<<"$contents" | grep -vx '\./' || true)

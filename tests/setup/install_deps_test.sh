@@ -31,8 +31,16 @@ for dir in /sbin /usr/sbin /bin /usr/bin /usr/local/bin; do
 done
 rm -f "$work/no-apt/apt-get" "$work/no-apt/sudo"
 
-# run_case NAME USER PATH: runs install-deps as USER (root or nobody) with PATH; sets
-# status, out (stdout and stderr) and calls (what the fakes logged).
+# A machine with none of the dependencies: only the tools the script itself runs, and the
+# fake apt-get.
+mkdir "$work/bare"
+for tool in bash env dirname id uname sort head awk tr cat find; do
+  ln -s "$(command -v "$tool")" "$work/bare/$tool"
+done
+ln -s "$work/apt/apt-get" "$work/bare/apt-get"
+
+# run_case NAME USER PATH [NEED]: runs install-deps NEED (test) as USER (root or nobody)
+# with PATH; sets status, out (stdout and stderr) and calls (what the fakes logged).
 run_case() {
   case_name=$1
   rm -f "$work/log/calls"
@@ -40,7 +48,7 @@ run_case() {
   if [ "$2" = nobody ] && [ "$(id -u)" -eq 0 ]; then
     as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   fi
-  out=$(env -i HOME=/nonexistent PATH="$3" "${as[@]}" bash "$script" test 2>&1)
+  out=$(env -i HOME=/nonexistent PATH="$3" "${as[@]}" bash "$script" "${4:-test}" 2>&1)
   status=$?
   calls=$(cat "$work/log/calls" 2>/dev/null)
 }
@@ -73,8 +81,29 @@ grep -qx 'apt-get install -y -qq --no-install-recommends libsdl2-dev' <<<"$calls
 # The fake installs nothing, so the check after it still finds sdl2 missing.
 [ "$status" -ne 0 ] || fail "exit 0 with sdl2 still missing"
 
+# Each target asks apt-get for what it needs and nothing of the others' tool chains.
+#   need: packages it must ask for; and: packages it must not
+while read -r need wanted unwanted; do
+  run_case "nothing present, $need" root "$work/bare" "$need"
+  install=$(grep '^apt-get install' <<<"$calls")
+  for package in libsdl2-dev ${wanted//,/ }; do
+    [ "$package" = - ] && continue
+    grep -qw -- "$package" <<<"$install" || fail "$package not asked for: $install"
+  done
+  for package in ${unwanted//,/ }; do
+    [ "$package" = - ] && continue
+    grep -qw -- "$package" <<<"$install" && fail "$package asked for: $install"
+  done
+done <<'TABLE'
+run      -                        libbenchmark-dev,xvfb,doxygen,dpkg-dev,libgtest-dev,emscripten,chromium
+bench    libbenchmark-dev,xvfb    doxygen,dpkg-dev,libgtest-dev,weston,clang,emscripten,chromium,nodejs
+package  dpkg-dev,doxygen         libbenchmark-dev,xvfb,libgtest-dev,weston,clang,emscripten,chromium
+docs     doxygen                  dpkg-dev,libbenchmark-dev,libgtest-dev,emscripten,chromium
+test     libgtest-dev,doxygen,libbenchmark-dev,xvfb,dpkg-dev,emscripten,chromium  -
+TABLE
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
   exit 1
 fi
-echo "install-deps: 4 cases passed"
+echo "install-deps: 9 cases passed"

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/support/child_process.hpp"
 
@@ -104,10 +105,15 @@ XServer::XServer(Options options) : owner_(getpid()) {
     close(pipe_fds[0]);
     const std::string fd = std::to_string(pipe_fds[1]);
     const std::string screen =
-        std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+        std::to_string(options.width) + "x" + std::to_string(options.height) + "x" +
+        std::to_string(options.depth);
     freopen("/dev/null", "w", stderr);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    std::vector<const char*> arguments = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                                          screen.c_str(), "-nolisten", "tcp", "-noreset"};
+    const std::string max_clients = std::to_string(options.max_clients);
+    if (options.max_clients > 0) arguments.insert(arguments.end(), {"-maxclients", max_clients.c_str()});
+    arguments.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(arguments.data()));
     _exit(127);
   }
   close(pipe_fds[1]);
@@ -138,6 +144,14 @@ void XServer::StartWindowManager() {
     StopProcess(xvfb_);
     throw std::runtime_error("the window manager frames no window");
   }
+}
+
+ClientsToTheLimit::ClientsToTheLimit(const std::string& display) {
+  while (Display* client = XOpenDisplay(display.c_str())) clients_.push_back(client);
+}
+
+ClientsToTheLimit::~ClientsToTheLimit() {
+  for (Display* client : clients_) XCloseDisplay(client);
 }
 
 const std::string& TestDisplay() {

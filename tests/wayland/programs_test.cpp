@@ -209,4 +209,20 @@ TEST_F(WaylandInput, EscapePressedThroughTheXServerEndsSwarmfall) {
   EXPECT_EQ(exit_code, 0) << program.Stderr();
 }
 
+// A click on the title bar (libdecor's, drawn beside the client area) moves nothing and
+// must take nothing away: the window still has the keyboard, and Escape still ends
+// swarmfall, without a click into the client area first.
+TEST_F(WaylandInput, KeysStillReachSwarmfallAfterAClickOnItsTitleBar) {
+  ChildProcess program(SWARMFALL_BINARY, weston_.ClientEnvironment());
+  Frame f;
+  ASSERT_TRUE(WaitUntil([&] { return (f = FrameOf(Output(), 640)).top >= 20; }, 20s))
+      << "no title bar above swarmfall's client area";
+  ASSERT_TRUE(WaitUntil([&] { return Output().Count(Rgb(255, 255, 255)) >= 300; }, 20s));
+  weston_.ClickToFocus(kOutputWidth / 2 - 100, f.top - 10);  // left of the bar's buttons
+  screen_.KeyDown(kEscapeKeysym);
+  const auto exit_code = program.Wait(5s);
+  screen_.KeyUp(kEscapeKeysym);
+  EXPECT_EQ(exit_code, 0) << program.Stderr();
+}
+
 }  // namespace

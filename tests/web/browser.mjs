@@ -107,13 +107,16 @@ export function testInBrowsers(name, body, options = {}) {
 }
 
 // Opens a program's page with the query `query` ({seed: 42, freeze: 10}); the page's
-// console lines are kept in page.consoleLines. `viewport` (puppeteer's) sets the window's
-// size first; `beforeScripts` is a function evaluated in the page before its own scripts.
+// console lines are kept in page.consoleLines, its uncaught script errors in page.errors.
+// `viewport` (puppeteer's) sets the window's size first; `beforeScripts` is a function
+// evaluated in the page before its own scripts.
 export async function openProgram(browser, base, program, query = {},
   { viewport = null, beforeScripts = null } = {}) {
   const page = await browser.newPage();
   page.consoleLines = [];
+  page.errors = [];
   page.on('console', (message) => page.consoleLines.push(message.text()));
+  page.on('pageerror', (error) => page.errors.push(error.message));
   if (viewport) await page.setViewport(viewport);
   if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
   const address = new URL(program + '.html', base);

@@ -6,11 +6,12 @@ import assert from 'node:assert/strict';
 import { mkdtemp, readdir, rm, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { after } from 'node:test';
+import { after, test } from 'node:test';
 
 import {
-  canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram, pictureFromDataUrl,
-  run, site, startXvfb, statusLine, testInBrowsers, waitForState,
+  browserNames, canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram,
+  pageScriptStarted, pictureFromDataUrl, run, site, startXvfb, statusLine, testInBrowsers,
+  waitForState, withBrowser,
 } from './browser.mjs';
 
 // The exit code of a Linux program run to its end with `env` (in an X server of its own),
@@ -35,6 +36,19 @@ const serviceWorkers = (page) => page.evaluate(() =>
 // Whether the page came through the site's service worker (isolated by it) rather than
 // straight from the server.
 const throughWorker = (page) => page.evaluate(() => navigator.serviceWorker.controller !== null);
+
+// Whether the page shows its message's text where the canvas is, the canvas unseen (a run
+// that never drew), rather than an empty canvas with the message under it.
+const messageInCanvasPlace = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  const place = canvas.getBoundingClientRect();
+  const text = document.createRange();
+  text.selectNodeContents(document.getElementById('message'));
+  const box = text.getBoundingClientRect();
+  return getComputedStyle(canvas).visibility === 'hidden' && box.width > 0 &&
+    box.top >= place.top && box.bottom <= place.bottom && box.left >= place.left &&
+    box.right <= place.right;
+});
 
 // What the page shows of its header, key buttons and status once the program has ended.
 async function endedPage(page) {
@@ -69,7 +83,41 @@ function recordCanvasAtPaused() {
   }).observe(document, { subtree: true, childList: true, characterData: true });
 }
 
+// Holds back the page's fetches (the program's script) for 1.5 s, as a busy network or
+// machine may: the page's once-a-second status update comes first.
+function slowFetches() {
+  const fetchNow = window.fetch;
+  window.fetch = (...args) =>
+    new Promise((resolve) => setTimeout(resolve, 1500)).then(() => fetchNow(...args));
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Until the page's own clock has passed `ms` (its updates each second have run).
+const pageAge = (page, ms) => page.waitForFunction((age) => performance.now() > age,
+  { timeout: 30_000, polling: 100 }, ms);
+
 testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
+  // A page that cannot start its program, or whose program comes late, keeps its status line
+  // without a script error, before and after the updates it makes each second.
+  for (const { name, beforeScripts, state, error } of [
+    { name: 'without WebAssembly', beforeScripts: () => delete window.WebAssembly,
+      state: 'ended', error: /^This browser cannot run swarmfall here: it lacks WebAssembly\.$/ },
+    { name: 'whose script comes late', beforeScripts: slowFetches, state: 'running', error: null },
+  ]) {
+    await t.test(`a page ${name} has no script error`, async () => {
+      const page = await openProgram(browser, base, 'swarmfall', { seed: 3 }, { beforeScripts });
+      const gravity = await waitForState(page, ['ended', 'running'], 30_000);
+      await pageAge(page, 3500);
+      assert.equal(gravity.state, state);
+      if (error) assert.match(gravity.error, error);
+      assert.equal(await messageInCanvasPlace(page), error !== null);
+      assert.deepEqual(page.errors, []);
+      assert.match(await statusLine(page), new RegExp(`^swarmfall · ${state}\\b`));
+      await page.close();
+    });
+  }
+
   await t.test('Escape ends swarmfall with exit code 0; the status names both frame rates', async () => {
     const page = await openProgram(browser, base, 'swarmfall', { seed: 42 });
     await waitForState(page, ['running']);
@@ -235,19 +283,83 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     await page.close();
   });
 
-  // The page reports what the Linux program reports for the same seed, in the address's
-  // terms.
-  for (const seed of ['-1', '', '18446744073709551616', '4x2']) {
-    await t.test(`a malformed seed "${seed}" ends the page as on Linux`, async () => {
-      const linux = await nativeEnd(path.join(nativeBin, 'driftfield'), { GRAVITY_SEED: seed });
+  // A program that draws no random numbers has no seed to show, whatever the address says.
+  await t.test('orrery shows no seed, ?seed= or not', async () => {
+    const page = await openProgram(browser, base, 'orrery', { seed: 'abc' });
+    await waitForState(page, ['running']);
+    assert.doesNotMatch(await statusLine(page), /seed/);
+    assert.equal(await page.$('#run-new-seed'), null);
+    await page.close();
+  });
+
+  // From the canvas, Tab reaches the page's buttons (the program never sees it), and Enter
+  // there is the button's; Escape on the canvas stays the program's.
+  await t.test('Tab leads from the running program to Run again', async () => {
+    const page = await openProgram(browser, base, 'swarmfall', { seed: 8 });
+    await waitForState(page, ['running']);
+    await page.focus('#screen');
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'key-Escape');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'run-again');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.gravity.runs === 2 && window.gravity.state === 'running',
+      { timeout: 30_000, polling: 50 });
+    await page.focus('#screen');
+    await page.keyboard.down('Escape');
+    const ended = await waitForState(page, ['ended'], 10_000);
+    await page.keyboard.up('Escape');
+    assert.deepEqual(ended, { state: 'ended', exitCode: 0, error: null, runs: 2 });
+    await page.close();
+  });
+
+  // Run again pressed over and over, 0 to 20 ms apart, while runs load and start: each run
+  // it ends goes quietly (no line on the console, no script error), and the last one runs.
+  await t.test('Run again pressed 40 times in a row ends the runs it replaces quietly', async () => {
+    const page = await openProgram(browser, base, 'swarmfall', { seed: 5 });
+    await waitForState(page, ['running']);
+    for (let i = 0; i < 40; i++) {
+      await page.click('#run-again');
+      await sleep((i * 7) % 21);
+    }
+    await waitForState(page, ['running'], 60_000);
+    await page.waitForFunction(() => window.gravityFrames.total > 10, { timeout: 30_000 });
+    await sleep(1000);  // time for a late word from a worker of an ended run
+    assert.deepEqual(page.consoleLines, []);
+    assert.deepEqual(page.errors, []);
+    const gravity = await gravityOf(page);
+    assert.ok(gravity.runs > 1, `runs: ${gravity.runs}`);
+    assert.match(await statusLine(page), /^swarmfall · running · .* · seed 5$/);
+    await page.close();
+  });
+
+  // The page reports what the Linux program reports for the same setting, in the address's
+  // terms. The text reaches the program whole: a character is not cut to a byte that would
+  // spell a number (U+0237 to "7", U+0130 to "0", U+0631 to "1").
+  for (const [name, variable, value] of [
+    ['seed', 'GRAVITY_SEED', '-1'],
+    ['seed', 'GRAVITY_SEED', ''],
+    ['seed', 'GRAVITY_SEED', '18446744073709551616'],
+    ['seed', 'GRAVITY_SEED', '4x2'],
+    ['seed', 'GRAVITY_SEED', '\u0237'],
+    ['seed', 'GRAVITY_SEED', '\u0130'],
+    ['seed', 'GRAVITY_SEED', '\u0661\u0662\u0663'],
+    ['freeze', 'GRAVITY_FREEZE_AFTER', '\u0631'],
+    ['freeze', 'GRAVITY_FREEZE_AFTER', '0'],
+  ]) {
+    await t.test(`a malformed ?${name}="${value}" ends the page as on Linux`, async () => {
+      const env = { GRAVITY_SEED: '1', [variable]: value };
+      const linux = await nativeEnd(path.join(nativeBin, 'driftfield'), env);
       assert.equal(linux.code, 2);
-      assert.match(linux.firstLine, /^Error: GRAVITY_SEED=/);
-      const inPageTerms = linux.firstLine.replace('GRAVITY_SEED=', '?seed=');
-      const page = await openProgram(browser, base, 'driftfield', { seed });
-      const gravity = await waitForState(page, ['ended', 'running'], 30_000);
+      assert.match(linux.firstLine, new RegExp(`^Error: ${variable}="`));
+      const inPageTerms = linux.firstLine.replace(variable + '=', `?${name}=`);
+      const page = await openProgram(browser, base, 'driftfield', { seed: '1', [name]: value });
+      const gravity = await waitForState(page, ['ended', 'running', 'paused'], 30_000);
       assert.deepEqual(gravity, { state: 'ended', exitCode: 2, error: inPageTerms, runs: 1 });
       assert.equal(await page.$eval('#message', (e) => e.textContent), inPageTerms);
       assert.ok(page.consoleLines.includes(linux.firstLine), 'the program\'s line on the console');
+      assert.ok(await messageInCanvasPlace(page), 'the message in the canvas\'s place');
       await page.close();
     });
   }
@@ -274,6 +386,7 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
         assert.equal(gravity.error, `Error: ?screen=${quoted} is not a screen size ` +
           'WIDTHxHEIGHT (each 1 to 32767 pixels)');
         assert.ok(page.consoleLines.includes(gravity.error), 'the message on the console');
+        assert.ok(await messageInCanvasPlace(page), 'the message in the canvas\'s place');
       } else {
         assert.equal(gravity.exitCode, 203, JSON.stringify(gravity));
         assert.match(gravity.error, /^Runtime error 203 at \$[0-9A-F]+$/);
@@ -326,13 +439,37 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   const message = await page.$eval('#message', (e) => e.textContent);
   assert.match(message, /cross-origin isolation/);
   assert.equal(gravity.error, message);
-  assert.ok(await page.$eval('#screen', (e) => e.hidden), 'no empty canvas');
+  assert.ok(await messageInCanvasPlace(page), 'the message in the canvas\'s place');
   assert.equal(await serviceWorkers(page), 1);
   const pages = server.requested.filter((url) => url.startsWith('/swarmfall.html'));
   assert.equal(pages.length, 2, 'loaded twice: ' + server.requested.join(' '));
   assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
     'swarmfall.js not run');
+  await pageAge(page, 2500);
   assert.deepEqual(await gravityOf(page), gravity);
+  assert.deepEqual(page.errors, []);
   await page.close();
 }, { isolation: false, folder: idleSite });
 after(() => rm(idleSite, { recursive: true, force: true }));
+
+// A first visit to a host without the isolation headers (a plain static server): the page
+// isolates itself through its worker and runs; the visitor's reload runs it again, isolated.
+// Chromium may hand the reload the first, never isolated document from its back/forward
+// cache. Each page in a browser of its own, as a first-time visitor's.
+for (const browserName of browserNames) {
+  test(`the first reload of a page on a static host runs it · ${browserName}`, async (t) => {
+    for (const program of ['swarmfall', 'driftfield', 'orrery', 'showcase', 'tribody']) {
+      await t.test(program, () => withBrowser(async ({ browser, base }) => {
+        const page = await openProgram(browser, base, program);
+        await waitForState(page, ['running']);
+        await page.reload();
+        await pageScriptStarted(page);
+        const gravity = await waitForState(page, ['running', 'ended']);
+        assert.deepEqual([gravity.state, gravity.error], ['running', null], JSON.stringify(gravity));
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated), 'isolated');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+      }, { server: 'python', browserName }));
+    }
+  });
+}

@@ -1,7 +1,11 @@
 #include "platform/win32/gdi/font_files.hpp"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
+#include <cstdio>
+
+#include "platform/win32/gdi/dejavu_files.hpp"
 #include "runtime/fp_traps.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -18,21 +22,31 @@
 namespace win32::detail {
 namespace {
 
-// fontconfig's start-up (reading its configuration files, once per process) loses two small
-// blocks that nothing points to any more. LeakSanitizer is told to overlook what this one call
-// allocates, and only it: a leak of ours in the font code still shows. (A suppression by
-// function name would not do: the fast unwinder loses the frames inside fontconfig.)
+// fontconfig's configuration, read once per process, made the current one; false when it
+// cannot be read. Read without complaint: a missing or broken FONTCONFIG_FILE leaves
+// fontconfig without fonts, and the text falls back on DejaVu Sans, so nothing of
+// fontconfig's need be said on stderr. (FcInit would say it, and has no way to be quiet.)
+// fontconfig's start-up loses two small blocks that nothing points to any more.
+// LeakSanitizer is told to overlook what this one call allocates, and only it: a leak of
+// ours in the font code still shows. (A suppression by function name would not do: the fast
+// unwinder loses the frames inside fontconfig.)
 bool StartFontconfig() {
 #ifdef GRAVITY_LSAN
   __lsan::ScopedDisabler fontconfig_start_up_leaks;
 #endif
-  return FcInit() == FcTrue;
+  FcConfig* config = FcConfigCreate();
+  if (config == nullptr) return false;
+  if (FcConfigParseAndLoad(config, nullptr, FcFalse) != FcTrue ||
+      FcConfigBuildFonts(config) != FcTrue || FcConfigSetCurrent(config) != FcTrue) {
+    FcConfigDestroy(config);
+    return false;
+  }
+  FcConfigDestroy(config);  // fontconfig holds its own reference to the current one
+  return true;
 }
 
-}  // namespace
-
-bool MatchFontFile(const FontSettings& s, std::string& file, int& index) {
-  rt::FpTrapsMasked masked;
+// The file fontconfig gives for these settings; false when it has none.
+bool FontconfigFile(const FontSettings& s, std::string& file, int& index) {
   static const bool initialised = StartFontconfig();
   if (!initialised) return false;
   FcPattern* pattern = FcPatternCreate();
@@ -56,6 +70,31 @@ bool MatchFontFile(const FontSettings& s, std::string& file, int& index) {
   }
   FcPatternDestroy(match);
   return ok;
+}
+
+// Said once, when not even the fallback can be had: text is then left out.
+void SayNoFont(const std::string& fallback) {
+  static const bool said = [&] {
+    std::fprintf(stderr, "Warning: no font was found (fontconfig has none, nor is there %s): "
+                         "text is not drawn\n", fallback.c_str());
+    std::fflush(stderr);
+    return true;
+  }();
+  (void)said;
+}
+
+}  // namespace
+
+// fontconfig's choice, or DejaVu Sans from where the build found it when fontconfig has no
+// font to give (an empty or missing configuration).
+bool MatchFontFile(const FontSettings& s, std::string& file, int& index) {
+  rt::FpTrapsMasked masked;
+  if (FontconfigFile(s, file, index)) return true;
+  file = std::string(GRAVITY_DEJAVU_DIR "/") + DejaVuSansFile(s.weight, s.italic);
+  index = 0;
+  if (access(file.c_str(), R_OK) == 0) return true;
+  SayNoFont(file);
+  return false;
 }
 
 }  // namespace win32::detail

@@ -79,6 +79,12 @@ void SdlWindowSystem::OnWindowEvent(const SDL_WindowEvent& e) {
   if (w == nullptr) return;
   const HWND hwnd = w->hwnd;
   LearnFrame(*w);  // framing moves the window: the frame is known before WM_MOVE
+  // What the window shows may be gone (uncovered, resized, shown again): the next present
+  // is a whole one.
+  if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+      e.event == SDL_WINDOWEVENT_SHOWN || e.event == SDL_WINDOWEVENT_RESTORED ||
+      e.event == SDL_WINDOWEVENT_MAXIMIZED)
+    WindowContentsLost(hwnd);
   switch (e.event) {
     case SDL_WINDOWEVENT_MOVED:
       ReportMove(hwnd, e.data1, e.data2);
@@ -109,6 +115,9 @@ void SdlWindowSystem::OnWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_CLOSE:
       Send(hwnd, WM_CLOSE, 0, 0);
       break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      keyboard_window_ = e.windowID;
+      break;
     default:
       break;
   }
@@ -127,8 +136,22 @@ void SdlWindowSystem::OnWindowSystemEvent(const SDL_Event& e) {
   }
 }
 
+// SDL names the window that has its keyboard focus, or none: under Wayland it may lose the
+// focus while the compositor still sends the keys to the window (after a click on
+// libdecor's title bar, say). Keys come only to a window of the program's that has the
+// keyboard, so a key for no window is for the one that last had the focus, or for the only
+// window there is.
+SdlWindow* SdlWindowSystem::KeyboardWindow(std::uint32_t sdl_id) {
+  if (sdl_id != 0) {
+    keyboard_window_ = sdl_id;
+    return FindBySdlId(sdl_id);
+  }
+  if (SdlWindow* w = FindBySdlId(keyboard_window_)) return w;  // SDL's ids start at 1
+  return windows_.size() == 1 ? static_cast<SdlWindow*>(windows_.front().get()) : nullptr;
+}
+
 void SdlWindowSystem::OnKey(const SDL_KeyboardEvent& e) {
-  const SdlWindow* w = FindBySdlId(e.windowID);
+  const SdlWindow* w = KeyboardWindow(e.windowID);
   if (w == nullptr) return;
   const VirtualKey key = VirtualKeyOf(e.keysym.scancode, e.keysym.sym);
   if (key.vk == 0) return;
@@ -138,7 +161,7 @@ void SdlWindowSystem::OnKey(const SDL_KeyboardEvent& e) {
 }
 
 void SdlWindowSystem::OnText(const SDL_TextInputEvent& e) {
-  const SdlWindow* w = FindBySdlId(e.windowID);
+  const SdlWindow* w = KeyboardWindow(e.windowID);
   if (w == nullptr) return;
   char chars[sizeof e.text];
   const std::size_t n = AnsiFromUtf8(e.text, chars, sizeof chars);

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "platform/win32/user/window_system.hpp"
 #include "runtime/fp_traps.hpp"
@@ -27,10 +29,12 @@ struct SdlWindow final : Window {
   bool destroyed_from_outside = false;  // another client ended it: SDL must not wait for it
 
   // The client surface while drawing calls hold it (locks nest); presented at the last
-  // unlock, as the union of what they wrote.
+  // unlock: the rectangles they wrote. It is the window surface, or `staging` when the
+  // window surface's pixels are not 0x00RRGGBB words (sdl_window_surface.cpp).
   int lock_depth = 0;
   SDL_Surface* surface = nullptr;
-  RECT dirty{0, 0, 0, 0};
+  SDL_Surface* staging = nullptr;
+  std::vector<SDL_Rect> dirty;
 };
 
 class SdlWindowSystem final : public WindowSystem {
@@ -53,10 +57,13 @@ class SdlWindowSystem final : public WindowSystem {
 
   SdlWindow* FindSdl(HWND hwnd) { return static_cast<SdlWindow*>(Find(hwnd)); }
   SdlWindow* FindBySdlId(std::uint32_t sdl_id);
+  // The window a key event of SDL's is for (messages.cpp); null when none of the program's.
+  SdlWindow* KeyboardWindow(std::uint32_t sdl_id);
 
   // WindowBackend
   bool LockClientSurface(HWND hwnd, PixelSurface& surface) override;
-  void UnlockClientSurface(HWND hwnd, const RECT& changed) override;
+  void UnlockClientSurface(HWND hwnd, std::span<const RECT> changed) override;
+  void FreeDrawingSurface(SdlWindow& window);
 
   static constexpr std::chrono::microseconds kPumpInterval{1000};
 
@@ -78,6 +85,7 @@ class SdlWindowSystem final : public WindowSystem {
   std::chrono::steady_clock::time_point last_pump_{};
   bool pumping_ = false;
   bool text_goes_to_newest_ = false;  // the last event was a key-down
+  std::uint32_t keyboard_window_ = 0;  // SDL's id of the window that last had the keyboard
 };
 
 }  // namespace win32::detail

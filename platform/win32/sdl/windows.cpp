@@ -76,6 +76,7 @@ std::unique_ptr<Window> SdlWindowSystem::NewWindow(const char* title, std::int32
   auto record = std::make_unique<SdlWindow>();
   record->sdl = sdl;
   record->sdl_id = Sdl([&] { return SDL_GetWindowID(sdl); });
+  record->dirty.reserve(64);  // a present's bands: a frame allocates nothing
   return record;
 }
 
@@ -93,7 +94,8 @@ bool SdlWindowSystem::ShowWindow(Window& window, std::string& why) {
 }
 
 void SdlWindowSystem::DestroyNative(Window& window) {
-  const SdlWindow& w = static_cast<SdlWindow&>(window);
+  SdlWindow& w = static_cast<SdlWindow&>(window);
+  FreeDrawingSurface(w);
   Sdl([&] {
     if (w.destroyed_from_outside) sdl_video::BeforeDestroyingGoneWindow(w.sdl);
     SDL_DestroyWindow(w.sdl);
