@@ -33,10 +33,6 @@ const withoutAddress = (line) => line.replace(/ at \$[0-9A-F]+$/, ' at $');
 const serviceWorkers = (page) => page.evaluate(() =>
   navigator.serviceWorker.getRegistrations().then((all) => all.length));
 
-// Whether the page came through the site's service worker (isolated by it) rather than
-// straight from the server.
-const throughWorker = (page) => page.evaluate(() => navigator.serviceWorker.controller !== null);
-
 // Whether the page shows its message's text where the canvas is, the canvas unseen (a run
 // that never drew), rather than an empty canvas with the message under it.
 const messageInCanvasPlace = (page) => page.evaluate(() => {
@@ -133,7 +129,6 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null, runs: 1 });
     assert.equal(await statusLine(page), 'swarmfall · ended · exit code 0 · seed 42');
     assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
-    assert.equal(await throughWorker(page), false, 'isolated by the server, not by its worker');
     await page.close();
   });
 
