@@ -77,9 +77,7 @@ async function newerWorker() {
     .then((response) => (response.ok ? response.text() : null)).catch(() => null);
   const text = await Promise.race([asked, timeout]);
   const found = text ? /siteVersion = '([^']*)'/.exec(text) : null;
-  const newer = found !== null && found[1] !== siteVersion;
-  if (newer) self.registration.update().catch(() => {});  // the new worker, to install now
-  return newer;
+  return found !== null && found[1] !== siteVersion;
 }
 
 // The request of `event` from the cache, else from the server (and then kept, while the
@@ -96,8 +94,10 @@ async function kept(event) {
   return isolated(response);
 }
 
-// A page that was not loaded through this worker (the server isolated it) asks to keep the
-// files it used, by their addresses; the answer says when they are kept.
+// A page asks to keep the files it used, by their addresses (those of a page the server
+// isolated have not passed through here); the answer says when they are kept, and whether
+// the page came from the server as a newer version: the page then has the browser install
+// the new worker at once (a worker's own request for that may be put off).
 self.addEventListener('message', (event) => {
   if (event.data?.keep === undefined) return;
   event.waitUntil((async () => {
@@ -110,7 +110,7 @@ self.addEventListener('message', (event) => {
       const response = await fetch(url).catch(() => null);
       if (response?.ok) await cache.put(key, response);
     }
-    event.ports[0]?.postMessage({ kept: true });
+    event.ports[0]?.postMessage({ kept: true, newer: fromServer.has(event.source?.id) });
   })());
 });
 
