@@ -36,7 +36,7 @@ std::span<const simd::KernelForm<RunKernel>> SupportedRunForms() {
 }
 
 const simd::Choice<RunKernel>& RunChoice(PixelSink* put) {
-  return simd::Chosen<kRunForms>(Trial, &put);
+  return simd::Chosen<kRunForms>(Trial, &put, simd::kReviewedPlanBudget);
 }
 
 void RunPlain(std::int32_t steps, PixelSink* put) {
@@ -49,17 +49,30 @@ void RunPlain(std::int32_t steps, PixelSink* put) {
   }
 }
 
+namespace {
+
+simd::ReviewedForm<kRunForms>& Reviewed(PixelSink* put) {
+  return simd::ReviewedForm<kRunForms>::Get(Trial, &put);
+}
+
+}  // namespace
+
+const simd::KernelForm<RunKernel>& RunFormInUse(PixelSink* put) { return Reviewed(put).Current(); }
+
 // In batches, each ending with the steps done told to whoever watches (the page's progress
-// bar in the browser). A batch starts from the bodies as the last one left them, so the
-// steps and the pixels are those of one call; a batch's first step is plotted even when its
-// pixels are those already plotted, which changes no pixel.
+// bar in the browser), each batch in turns of the review. A turn starts from the bodies as
+// the last one left them, so the steps and the pixels are those of one call; a turn's first
+// step is plotted even when its pixels are those already plotted, which changes no pixel.
 void Run(std::int32_t steps, PixelSink* put) {
   constexpr std::int32_t kBatch = 1 << 20;
-  RunKernel* const run = RunChoice(put).form->function;
+  auto& reviewed = Reviewed(put);
   rt::AnnounceProgress(0, steps);
   for (std::int32_t done = 0; done < steps;) {
     const std::int32_t batch = std::min(kBatch, steps - done);
-    run(batch, put);
+    for (std::int32_t turn = 0; turn < batch; turn += kRunTurnSteps) {
+      const std::int32_t turn_steps = std::min(kRunTurnSteps, batch - turn);
+      reviewed.Turn([&](const auto& form) { form.function(turn_steps, put); });
+    }
     done += batch;
     rt::AnnounceProgress(done, steps);
   }

@@ -44,11 +44,15 @@ std::span<const simd::KernelForm<RunKernel>> SupportedRunForms();
 // The plain twin: Step and Display, call by call.
 void RunPlain(std::int32_t steps, PixelSink* put);
 
-// The form Run takes, planned at the first call on the bodies as they are, plotting into
-// `put` (the very pixels the run plots first); later calls return that choice.
+// The form planned at the first call on the bodies as they are, plotting into `put` (the
+// very pixels the run plots first), the one Run starts with; later calls return that plan.
 const simd::Choice<RunKernel>& RunChoice(PixelSink* put);
 
-// The planned form.
+// `steps` steps, in turns of kRunTurnSteps in the form in use: RunChoice's at first, then as
+// reviewed turn by turn while the program runs.
+inline constexpr std::int32_t kRunTurnSteps = 1 << 14;
 void Run(std::int32_t steps, PixelSink* put);
+// The form Run takes now.
+const simd::KernelForm<RunKernel>& RunFormInUse(PixelSink* put);
 
 }  // namespace tribody

@@ -258,7 +258,7 @@ void RunWindowThread(WindowMode mode, KeptSurface& surface, GraphWindow::Control
                      std::promise<Outcome> shown) {
   pthread_setname_np(pthread_self(), "graph-window");
   rt::MaskFpTrapsForThisThread();
-  if (!sdl_video::Start()) {
+  if (!sdl_video::Start(sdl_video::Characters::kNotRead)) {  // Graph reads keys only
     // When a display was named, Start has said why it cannot be used.
     shown.set_value({kGrNotDetected, sdl_video::DisplayNamed()
                                          ? ""
