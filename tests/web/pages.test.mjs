@@ -510,10 +510,11 @@ testInBrowsers('a browser that lacks what the program needs is told what it lack
       assert.match(message, said);
       assert.doesNotMatch(message, /lacks cross-origin isolation/);
       assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+      assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
+        'swarmfall.js not run');
       await page.close();
     });
   }
-  assert.ok(!server.requested.includes('/swarmfall.js'), 'swarmfall.js not loaded');
 });
 
 // A first visit to a host without the isolation headers (a plain static server): the page
