@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace web_page {
@@ -22,13 +23,14 @@ struct Block {
   std::atomic<std::int32_t> presents{0};  // frames the program presented
   std::atomic<std::int32_t> progress_done{0};
   std::atomic<std::int32_t> progress_total{0};  // 0: the program reports no progress
+  std::atomic<std::int32_t> hidden{0};  // 1 while the page is hidden
   std::array<InputEvent, kRingSize> ring{};
 };
 static_assert(offsetof(Block, picture) == 0 && offsetof(Block, input_head) == 4 &&
               offsetof(Block, input_tail) == 8 && offsetof(Block, enter_presses) == 12 &&
               offsetof(Block, presents) == 16 && offsetof(Block, progress_done) == 20 &&
-              offsetof(Block, progress_total) == 24 && offsetof(Block, ring) == 28 &&
-              sizeof(InputEvent) == 36);
+              offsetof(Block, progress_total) == 24 && offsetof(Block, hidden) == 28 &&
+              offsetof(Block, ring) == 32 && sizeof(InputEvent) == 36);
 static_assert(offsetof(Picture, pixels) == 0 && offsetof(Picture, width) == 4 &&
               offsetof(Picture, height) == 8 && offsetof(Picture, stride) == 12 &&
               offsetof(Picture, changed) == 16 && offsetof(Picture, rows) == 20);
@@ -63,7 +65,10 @@ void MarkRows(const Picture& picture, std::int32_t top, std::int32_t bottom) {
   } while (!picture.rows->compare_exchange_weak(old, rows, std::memory_order_relaxed));
 }
 
-void Presented() { Attached().presents.fetch_add(1, std::memory_order_relaxed); }
+void Presented() {
+  Attached().presents.fetch_add(1, std::memory_order_relaxed);
+  RestWhileHidden();
+}
 
 void Hide(const Picture& picture) {
   if (Attached().picture.load(std::memory_order_relaxed) != &picture) return;
@@ -74,6 +79,7 @@ void Progress(std::int32_t done, std::int32_t total) {
   Block& b = Attached();
   b.progress_total.store(total, std::memory_order_relaxed);
   b.progress_done.store(done, std::memory_order_relaxed);
+  RestWhileHidden();
 }
 
 bool TakeInput(InputEvent& event) {
@@ -99,6 +105,18 @@ void WaitForEnter() {
 
 void SetState(const char* state) {
   MAIN_THREAD_EM_ASM({ Module.gravityPage.state(UTF8ToString($0)); }, state);
+}
+
+void RestWhileHidden() {
+  Block& b = Attached();
+  while (b.hidden.load(std::memory_order_acquire) != 0) {
+    emscripten_futex_wait(&b.hidden, 1, INFINITY);
+  }
+}
+
+void MarkWhileHidden(std::atomic<std::uint8_t>& mark, std::uint8_t bit) {
+  Attached();
+  MAIN_THREAD_EM_ASM({ Module.gravityPage.markWhileHidden($0, $1); }, &mark, bit);
 }
 
 bool ScreenSize(std::int32_t& width, std::int32_t& height) {

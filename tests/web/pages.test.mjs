@@ -29,7 +29,7 @@ async function nativeEnd(file, env) {
 // A report's first line without the address, which differs between the builds.
 const withoutAddress = (line) => line.replace(/ at \$[0-9A-F]+$/, ' at $');
 
-// The service workers the page registered (none where the server isolates it).
+// The service workers the page registered.
 const serviceWorkers = (page) => page.evaluate(() =>
   navigator.serviceWorker.getRegistrations().then((all) => all.length));
 
@@ -129,7 +129,6 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null, runs: 1 });
     assert.equal(await statusLine(page), 'swarmfall · ended · exit code 0 · seed 42');
     assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
-    assert.equal(await serviceWorkers(page), 0, 'isolated by the server: no service worker');
     await page.close();
   });
 
@@ -416,9 +415,9 @@ testInBrowsers('run-time errors reach the page', async ({ browser, base }, t) =>
 async function siteWithIdleWorker() {
   const folder = await mkdtemp(path.join(tmpdir(), 'gravity-idle-worker-'));
   for (const name of await readdir(site)) {
-    if (name !== 'isolation-worker.js') await symlink(path.join(site, name), path.join(folder, name));
+    if (name !== 'site-worker.js') await symlink(path.join(site, name), path.join(folder, name));
   }
-  await writeFile(path.join(folder, 'isolation-worker.js'),
+  await writeFile(path.join(folder, 'site-worker.js'),
     "self.addEventListener('fetch', () => {});\n");
   return folder;
 }
@@ -439,7 +438,8 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   assert.equal(await serviceWorkers(page), 1);
   const pages = server.requested.filter((url) => url.startsWith('/swarmfall.html'));
   assert.equal(pages.length, 2, 'loaded twice: ' + server.requested.join(' '));
-  assert.ok(!server.requested.includes('/swarmfall.js'), 'swarmfall.js not loaded');
+  assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
+    'swarmfall.js not run');
   await pageAge(page, 2500);
   assert.deepEqual(await gravityOf(page), gravity);
   assert.deepEqual(page.errors, []);
@@ -510,10 +510,11 @@ testInBrowsers('a browser that lacks what the program needs is told what it lack
       assert.match(message, said);
       assert.doesNotMatch(message, /lacks cross-origin isolation/);
       assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+      assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
+        'swarmfall.js not run');
       await page.close();
     });
   }
-  assert.ok(!server.requested.includes('/swarmfall.js'), 'swarmfall.js not loaded');
 });
 
 // A first visit to a host without the isolation headers (a plain static server): the page

@@ -83,11 +83,13 @@ async function comparePictures(browser, base, c) {
   return isolated;
 }
 
+// Served with the headers: the first page comes straight from the server and registers the
+// site's worker (for offline visits), through which the pages after it come.
 testInBrowsers('each page shows the Linux picture', async ({ browser, base }, t) => {
-  for (const c of cases) {
+  for (const [i, c] of cases.entries()) {
     await t.test(c.program, async () => {
       assert.deepEqual(await comparePictures(browser, base, c),
-        { isolated: true, throughWorker: false });
+        { isolated: true, throughWorker: i > 0 });
     });
   }
 });
