@@ -48,7 +48,11 @@ void RunPlain(std::int32_t steps, PixelSink* put);
 // `put` (the very pixels the run plots first); later calls return that choice.
 const simd::Choice<RunKernel>& RunChoice(PixelSink* put);
 
-// The planned form.
+// Run's batches: the steps told to whoever watches after every kBatch of them.
+inline constexpr std::int32_t kBatch = 1 << 20;
+void RunWith(RunKernel* form, std::int32_t steps, PixelSink* put);
+
+// The planned form, in batches.
 void Run(std::int32_t steps, PixelSink* put);
 
 }  // namespace tribody
