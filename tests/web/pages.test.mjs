@@ -206,6 +206,19 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     await page.close();
   });
 
+  // Frozen inside a batch, tribody names the very step its last pixel came from: the 4,000,000th
+  // pixel comes from step 3,189,596 in every lane form, as tribody_test finds natively
+  // (TribodyFreeze); the steps the program had done, not those of the batches it finished.
+  await t.test('frozen tribody shows the step of its last pixel', async () => {
+    const page = await openProgram(browser, base, 'tribody', { freeze: 4_000_000 });
+    assert.equal((await waitForState(page, ['paused', 'ended'], 120_000)).state, 'paused');
+    assert.equal(await page.$eval('#progress-text', (e) => e.textContent),
+      '3,189,596 of 100,000,000 steps');
+    assert.deepEqual(await page.$eval('#progress', (e) => [e.value, e.max]),
+      [3_189_596, 100_000_000]);
+    await page.close();
+  });
+
   // The page never reads a picture the program has let go: after the end the canvas keeps
   // the last picture drawn while the program ran, and nothing is drawn after the end.
   for (const program of ['swarmfall', 'showcase']) {
