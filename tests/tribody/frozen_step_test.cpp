@@ -81,12 +81,15 @@ TEST(TribodyFreeze, TheStepFoundIsTheFirstWhosePixelsReachTheFrozenFrame) {
   }
 }
 
-// The page's ?freeze=4000000 (pages.test.mjs expects this figure): every lane form stops at
-// the same step, the plain form, which hands on every pixel, much earlier.
+// The page's ?freeze=4000000 (pages.test.mjs expects these figures): every lane form stops
+// at the same step; the plain form, which hands on all four points of every step, at the
+// 1,000,000th.
 TEST(TribodyFreeze, ThePagesFrozenRunStopsAtTheSameStepInEveryLaneForm) {
+  constexpr std::int32_t kTotal = 4 * tribody::kBatch;
+  EXPECT_EQ(FrozenAt(tribody::RunPlain, 4'000'000, kTotal),
+            (tribody::StepsDone{1'000'000, kTotal}));
   for (const auto& form : tribody::SupportedRunForms()) {
-    EXPECT_EQ(FrozenAt(form.function, 4'000'000, 4 * tribody::kBatch),
-              (tribody::StepsDone{3'189'596, 4 * tribody::kBatch}))
+    EXPECT_EQ(FrozenAt(form.function, 4'000'000, kTotal), (tribody::StepsDone{3'189'596, kTotal}))
         << form.name;
   }
 }

@@ -206,16 +206,19 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     await page.close();
   });
 
-  // Frozen inside a batch, tribody names the very step its last pixel came from: the 4,000,000th
-  // pixel comes from step 3,189,596 in every lane form, as tribody_test finds natively
-  // (TribodyFreeze); the steps the program had done, not those of the batches it finished.
+  // Frozen inside a batch, tribody names the very step its last pixel came from, as
+  // tribody_test finds natively (TribodyFreeze): the 4,000,000th pixel comes from step
+  // 3,189,596 in every lane form, from step 1,000,000 in the plain one (which hands on all
+  // four points of every step), whichever the browser's planner took; not the steps of the
+  // batches the program finished, nor a figure moved by the planner's own trial runs.
   await t.test('frozen tribody shows the step of its last pixel', async () => {
     const page = await openProgram(browser, base, 'tribody', { freeze: 4_000_000 });
     assert.equal((await waitForState(page, ['paused', 'ended'], 120_000)).state, 'paused');
+    const [value, max] = await page.$eval('#progress', (e) => [e.value, e.max]);
+    assert.ok([3_189_596, 1_000_000].includes(value), `step ${value}`);
+    assert.equal(max, 100_000_000);
     assert.equal(await page.$eval('#progress-text', (e) => e.textContent),
-      '3,189,596 of 100,000,000 steps');
-    assert.deepEqual(await page.$eval('#progress', (e) => [e.value, e.max]),
-      [3_189_596, 100_000_000]);
+      `${value.toLocaleString('en-US')} of 100,000,000 steps`);
     await page.close();
   });
 
