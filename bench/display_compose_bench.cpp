@@ -106,6 +106,7 @@ void BM_FrameOverFill_SideBySide(benchmark::State& state) {
                  static_cast<std::size_t>(n));
     benchmark::ClobberMemory();
     const auto t3 = Clock::now();
+    win32::ext::GetMemorySurface(_PMAIN->DC, s);  // the library learns that all of it changed
     frame += t1 - t0, std_fill += t2 - t1, wide_fill += t3 - t2;
     fps = fps == 999 ? 100 : fps + 1;
   }

@@ -1,8 +1,10 @@
 // Presenting a frame and draining an empty queue, in a real window (run under Xvfb: make
 // bench does).
 //
-//   FreshWin640                 the library's present of a 640 x 640 back buffer: a
+//   FreshWin640                 the library's present of a whole 640 x 640 back buffer: a
 //                               key-colour copy into the window surface, then SDL's update
+//                               (each time as after an expose; a frame that changed little
+//                               presents only its changed rows, see program_frames_bench)
 //   SdlUpdate640                SDL's own update of the same window surface from a buffer
 //                               already in its format: a plain copy row by row (what
 //                               SDL_BlitSurface does between equal formats), then
@@ -65,7 +67,10 @@ void SdlUpdate() {
 
 void BM_FreshWin640(benchmark::State& state) {
   OpenWindow();
-  for (auto _ : state) FreshWin();
+  for (auto _ : state) {
+    win32::WindowContentsLost(_HW);
+    FreshWin();
+  }
 }
 BENCHMARK(BM_FreshWin640)->Unit(benchmark::kMicrosecond);
 

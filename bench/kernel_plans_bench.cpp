@@ -1,8 +1,11 @@
 // Every planned kernel side by side: each form this CPU runs, the plain twin, and the form
 // the planner chose, run in turns on the same work (the program's own, plotting where the
-// program plots), so that a drift in the host's speed falls on all alike. Counters: each
-// one's median in microseconds, the chosen form's median over the fastest one's, and the
-// planning time. The label names the choice. Run under an X server (make bench).
+// program plots), so that a drift in the host's speed falls on all alike. Where the program
+// reviews its choice as it runs (tribody's steps, driftfield's thread count, the swarm's
+// pulls, orrery's sub-steps) the choice is the one in use after the program's first few thousand turns.
+// Counters: each one's median in microseconds, the chosen form's median over the fastest
+// one's, and the planning time. The label names the choice. Run under an X server (make
+// bench).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 
 #include "bench/support/graph_window.hpp"
 #include "driftfield/pair_forces.hpp"
+#include "driftfield/step.hpp"
 #include "graph/graph.hpp"
 #include "orrery/simulation.hpp"
 #include "orrery/sub_step_kernels.hpp"
@@ -23,6 +27,10 @@
 #include "tribody/simulation.hpp"
 
 namespace {
+
+// Turns of a reviewed kernel the program runs before its choice is read (a few of its
+// review rounds).
+constexpr int kProgramTurns = 3000;
 
 struct Contender {
   std::string name;
@@ -76,14 +84,16 @@ void BM_TribodyPlottedSteps(benchmark::State& state) {
   if (!bench::GraphWindowOpen(graph::kDetect, 0))
     return state.SkipWithError("no graphics window (run under an X server)");
   tribody::Init();
-  const auto& choice = tribody::RunChoice(graph::PutPixel);
   const auto start = tribody::P;
+  const auto& choice = tribody::RunChoice(graph::PutPixel);
+  tribody::Run(kProgramTurns * tribody::kRunTurnSteps, graph::PutPixel);  // planned, reviewed
   auto run_with = [&](tribody::RunKernel* run) {
     tribody::P = start;
     run(20'000, graph::PutPixel);
   };
   SideBySide(state, EveryForm(tribody::SupportedRunForms(), tribody::RunPlain, run_with),
-             choice.form->name, choice.timings);
+             tribody::RunFormInUse(graph::PutPixel).name, choice.timings);
+  state.counters["at_start_is_chosen"] = choice.form == &tribody::RunFormInUse(graph::PutPixel);
 }
 BENCHMARK(BM_TribodyPlottedSteps)->Iterations(40)->Unit(benchmark::kMillisecond);
 
@@ -111,36 +121,50 @@ void BM_DriftfieldPassOne(benchmark::State& state) {
   const std::string chosen = std::string(plan.choice.form->name) + " 1";
   SideBySide(state, contenders, chosen, plan.choice.timings);
   state.SetLabel("chosen: " + std::string(plan.choice.form->name) + ", " +
-                 std::to_string(plan.threads) + " thread(s)");
+                 std::to_string(plan.threads) + " thread(s) at start");
 }
 BENCHMARK(BM_DriftfieldPassOne)->Iterations(100)->Unit(benchmark::kMillisecond);
 
+// The thread count the program runs after its first steps (planned at start, then reviewed
+// step by step), against each count forced, all timed on whole steps with the next pass
+// anticipated as the program runs them.
 void BM_DriftfieldPassOneThreads(benchmark::State& state) {
+  constexpr int kStepsPerRun = 10;
   const driftfield::Grid start = SeededField();
-  const auto& plan = driftfield::PlanPassOne(start);
+  auto no_pixels = [](std::int16_t, std::int16_t, std::uint16_t) {};
   static driftfield::Grid field;
+  field = start;
+  for (int step = 0; step < kProgramTurns; ++step) driftfield::GoNext(field, no_pixels);
+  const auto program = driftfield::ProgramPassOne::State();
+  const auto& plan = driftfield::PlanPassOne(start);
   std::vector<Contender> contenders;
   for (int threads : {1, 2})
     contenders.push_back({std::to_string(threads) + " thread(s)", [&, threads] {
                             field = start;
-                            driftfield::KernelPassOne(*plan.choice.form, threads)(field);
+                            const driftfield::KernelPassOne pass(*plan.choice.form, threads);
+                            for (int step = 0; step < kStepsPerRun; ++step)
+                              driftfield::GoNext(field, no_pixels, pass);
                           }});
-  SideBySide(state, contenders, std::to_string(plan.threads) + " thread(s)",
+  SideBySide(state, contenders, std::to_string(program.threads) + " thread(s)",
              plan.thread_timings);
+  state.counters["at_start"] = plan.threads;
+  state.counters["review_rounds"] = program.rounds;
+  state.counters["review_switches"] = program.switches;
 }
-BENCHMARK(BM_DriftfieldPassOneThreads)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriftfieldPassOneThreads)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void BM_SwarmPulls(benchmark::State& state) {
   swarmfall::InitPl(1);
   const auto start = swarmfall::PL;
-  swarmfall::SubStep();  // plans the pulls on the bodies as they start
+  for (int i = 0; i < kProgramTurns; ++i) swarmfall::SubStep();  // planned, then reviewed
   const auto& choice = swarmfall::PullChoice({});  // planned already: the columns go unused
   auto run_with = [&](swarmfall::PullKernel* kernel) {
     swarmfall::PL = start;
     swarmfall::SubStepWith(kernel);
   };
   SideBySide(state, EveryForm(swarmfall::SupportedPullForms(), swarmfall::SumPullsPlain, run_with),
-             choice.form->name, choice.timings);
+             swarmfall::PullFormInUse().name, choice.timings);
+  state.counters["at_start_is_chosen"] = choice.form == &swarmfall::PullFormInUse();
 }
 BENCHMARK(BM_SwarmPulls)->Iterations(100)->Unit(benchmark::kMillisecond);
 
@@ -164,14 +188,17 @@ BENCHMARK(BM_KeyCopyFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 void BM_OrreryFrame(benchmark::State& state) {
   orrery::OBJA = {};
   orrery::SetBodies();
-  const auto& choice = orrery::SubStepChoice();
   const auto start = orrery::OBJA;
+  const auto& choice = orrery::SubStepChoice();
+  for (int i = 0; i < kProgramTurns; ++i) orrery::SubSteps(static_cast<std::int32_t>(orrery::STEP));
+  orrery::OBJA = start;
   auto run_with = [&](orrery::SubStepKernel* sub_steps) {
     orrery::OBJA = start;
     sub_steps(static_cast<std::int32_t>(orrery::STEP));
   };
   SideBySide(state, EveryForm(orrery::SupportedSubStepForms(), orrery::SubStepsPlain, run_with),
-             choice.form->name, choice.timings);
+             orrery::SubStepFormInUse().name, choice.timings);
+  state.counters["at_start_is_chosen"] = choice.form == &orrery::SubStepFormInUse();
 }
 BENCHMARK(BM_OrreryFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 

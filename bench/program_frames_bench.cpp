@@ -8,6 +8,7 @@
 #include "orrery/display_library.hpp"
 #include "orrery/screen.hpp"
 #include "orrery/simulation.hpp"
+#include "platform/win32/user/window_backend.hpp"
 #include "swarmfall/display_library.hpp"
 #include "swarmfall/screen.hpp"
 #include "swarmfall/simulation.hpp"
@@ -36,9 +37,13 @@ void BM_SwarmSubStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SwarmSubStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A whole present, as after an expose: an unchanged frame presents nothing.
 void BM_SwarmFreshWin(benchmark::State& state) {
   Window();
-  for (auto _ : state) display::FreshWin();
+  for (auto _ : state) {
+    win32::WindowContentsLost(display::_HW);
+    display::FreshWin();
+  }
 }
 BENCHMARK(BM_SwarmFreshWin)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -7,13 +7,33 @@
 
 namespace display::detail {
 
-// The surface an operation draws into, copies or reads: a null record (the back buffer
-// before CreateWin made it, too) or a released one (its context is gone) ends the program
-// with run-time error 216, access violation, instead of drawing through a bad pointer.
+// A surface an operation cannot use ends the program with run-time error 216, access
+// violation, instead of drawing through a bad pointer; the report names the misuse on the
+// line before it and points at the drawing call.
+[[noreturn]] void BadSurface(const char* why);
+
+inline constexpr const char* kBeforeCreateWin =
+    "a drawing call before CreateWin: the window has no surface yet";
+inline constexpr const char* kNullSurface = "a drawing call on a null surface";
+inline constexpr const char* kReleasedSurface =
+    "a drawing call on a released surface: ReleaseBMP gave it back";
+
+// The surface an operation draws into, copies or reads: a null record or a released one
+// (its context is gone) is a bad surface.
 inline Bitmap& Live(PBitmap B) {
-  if (B == nullptr || win32::GetObjectType(B->DC) == 0) [[unlikely]]
-    rt::RunError(rt::kAccessViolation);
+  if (B == nullptr) [[unlikely]]
+    BadSurface(kNullSurface);
+  if (win32::GetObjectType(B->DC) == 0) [[unlikely]]
+    BadSurface(kReleasedSurface);
   return *B;
+}
+
+// The window's back buffer, for the forms that draw on it: before CreateWin made it there
+// is none.
+inline PBitmap Main() {
+  if (_PMAIN == nullptr) [[unlikely]]
+    BadSurface(kBeforeCreateWin);
+  return _PMAIN;
 }
 
 // _DC := a new drawing context of the window _HW (of the screen while _HW is 0). The

@@ -61,6 +61,12 @@ u32 Retrying(Make make) {
 
 }  // namespace
 
+// Reported at the drawing call (this function's caller, with Live or Main inlined into it).
+__attribute__((noinline)) void BadSurface(const char* why) {
+  rt::ReportFault(rt::kAccessViolation,
+                  static_cast<const char*>(__builtin_return_address(0)) - 1, why);
+}
+
 void RenewWindowContext() {
   const u32 old = _DC;
   _DC = win32::GetDC(_HW);
@@ -162,7 +168,7 @@ void Clear(PBitmap B, u32 C) {
 
 void Clear(PBitmap B) { Clear(B, _CBG); }
 
-void Clear() { Clear(_PMAIN); }
+void Clear() { Clear(detail::Main()); }
 
 void Bar(PBitmap B, s32 X, s32 Y, s32 W, s32 H, u32 C) {
   detail::Live(B);
@@ -186,7 +192,7 @@ void Ellipse(PBitmap B, s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 
 }
 
 void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 CFG, u32 CBG) {
-  Ellipse(_PMAIN, X, Y, RX, RY, SA, EA, CFG, CBG);
+  Ellipse(detail::Main(), X, Y, RX, RY, SA, EA, CFG, CBG);
 }
 
 void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, double SA, double EA, u32 C) {
@@ -200,7 +206,7 @@ void Ellipse(s32 X, s32 Y, s32 RX, s32 RY, u32 C) {
 void Circle(s32 X, s32 Y, s32 R, u32 C) { Ellipse(X, Y, R, R, C); }
 
 void SetPixel(u32 X, u32 Y, u32 C) {
-  win32::SetPixel(detail::Live(_PMAIN).DC, rt::Narrow<s32>(X), rt::Narrow<s32>(Y), C);
+  win32::SetPixel(detail::Live(detail::Main()).DC, rt::Narrow<s32>(X), rt::Narrow<s32>(Y), C);
 }
 
 void SetPenColor(PBitmap B, u32 C) {

@@ -14,7 +14,10 @@
 /// what the platform allows), the program ends with run-time error 203 (out of memory)
 /// instead of retrying for ever. Sizes above 2147483647 end it with 201, overflowing sums
 /// with 215. A null PBitmap (ReleaseBMP excepted), a released one, or drawing before
-/// CreateWin made the back buffer ends it with 216 (access violation). ReleaseBMP clears the
+/// CreateWin made the back buffer ends it with 216 (access violation), the report preceded
+/// by a line that names which: "a drawing call on a null surface", "a drawing call on a
+/// released surface: ReleaseBMP gave it back", "a drawing call before CreateWin: the window
+/// has no surface yet". ReleaseBMP clears the
 /// record's DC and HANDLE; the record itself stays valid for the life of the process.
 ///
 /// The short forms of each family:

@@ -27,7 +27,7 @@ void SetFont(PBitmap B) {
   }
 }
 
-void SetFont() { SetFont(_PMAIN); }
+void SetFont() { SetFont(detail::Main()); }
 
 void GetStringSize(std::string_view S) {
   win32::GetTextExtentPointA(_DC, Chars(S), rt::Narrow<s32>(S.size()), &_STRZ);
@@ -67,7 +67,7 @@ void DrawTextXY(PBitmap B, std::string_view S, u32 X, u32 Y, u32 C) {
   _FY = Y;
 }
 
-void DrawTextXY(std::string_view S, u32 X, u32 Y, u32 C) { DrawTextXY(_PMAIN, S, X, Y, C); }
+void DrawTextXY(std::string_view S, u32 X, u32 Y, u32 C) { DrawTextXY(detail::Main(), S, X, Y, C); }
 
 void DrawTextXYUtf8(PBitmap B, std::string_view S, u32 X, u32 Y, u32 C) {
   detail::Live(B);
@@ -80,7 +80,7 @@ void DrawTextXYUtf8(PBitmap B, std::string_view S, u32 X, u32 Y, u32 C) {
   _FY = Y;
 }
 
-void DrawTextXYUtf8(std::string_view S, u32 X, u32 Y, u32 C) { DrawTextXYUtf8(_PMAIN, S, X, Y, C); }
+void DrawTextXYUtf8(std::string_view S, u32 X, u32 Y, u32 C) { DrawTextXYUtf8(detail::Main(), S, X, Y, C); }
 
 std::string I2S(u32 I) {
   char digits[10];

@@ -57,7 +57,7 @@ void SetWinTitle(std::string_view S) {
 }
 
 void FreshWin() {
-  DrawBMP(_PMAIN, _PMSCR);
+  DrawBMP(detail::Main(), _PMSCR);
   AddFPS();
   rt::CountFrame();
 }

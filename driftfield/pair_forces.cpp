@@ -221,11 +221,11 @@ void KernelPassOne::Anticipate(const Grid& field) const {
 
 namespace {
 
-// The planner's slices: one pass on a copy of the field as it is. The form and then the
-// thread count share the budget of one kernel.
+// The planner's slices: one pass on a copy of the field as it is. The form, then the thread
+// count (a first guess: the program reviews it as it runs).
 Grid trial_field;
-constexpr std::chrono::milliseconds kFormBudget{7};
-constexpr std::chrono::milliseconds kThreadsBudget = simd::kPlanBudget - kFormBudget;
+constexpr std::chrono::milliseconds kFormBudget{4};
+constexpr std::chrono::milliseconds kThreadsBudget = simd::kReviewedPlanBudget / 2;
 
 void FormTrial(const simd::KernelForm<PairKernel>& form, void* field) {
   trial_field = *static_cast<const Grid*>(field);
@@ -261,16 +261,71 @@ const PassOnePlan& PlanPassOne(const Grid& field) {
   return plan;
 }
 
-void ProgramPassOne::operator()(Grid& field) const { Pass(field)(field); }
+namespace {
 
-void ProgramPassOne::Anticipate(const Grid& field) const { Pass(field).Anticipate(field); }
+// Pass 1 as the program runs it: the planned form, on the planned thread count at first, the
+// thread count then reviewed as the run goes (simd::Review), one step a turn. A turn opens
+// at the first of the step's calls (Anticipate for the next step, or the pass itself) and
+// lasts until the next one opens: the whole step, since two threads gain also by starting
+// the pass early. Two threads after one pay for waking the helper, which by then sleeps: each
+// count is timed on its second step in a row.
+class LivePass {
+  static constexpr int kWarmTurns = 1;
 
-const KernelPassOne& ProgramPassOne::Pass(const Grid& field) {
-  static const KernelPassOne pass = [&] {
-    const PassOnePlan& plan = PlanPassOne(field);
-    return KernelPassOne(*plan.choice.form, plan.threads);
-  }();
-  return pass;
+ public:
+  explicit LivePass(const Grid& field)
+      : plan_(PlanPassOne(field)),
+        passes_{KernelPassOne(*plan_.choice.form, 1), KernelPassOne(*plan_.choice.form, 2)},
+        reviewed_(plan_.thread_timings.rounds > 0),
+        review_(2, static_cast<std::size_t>(plan_.threads - 1), kWarmTurns) {}
+
+  const KernelPassOne& OpenTurn() {
+    if (turn_open_) return passes_[turn_];
+    turn_open_ = true;
+    if (!reviewed_) return passes_[turn_ = review_.Chosen()];
+    const auto now = std::chrono::steady_clock::now();
+    if (timing_) review_.Record(std::chrono::duration<double>(now - turn_start_).count());
+    turn_ = review_.Next();
+    timing_ = review_.Timing();
+    turn_start_ = now;
+    return passes_[turn_];
+  }
+  void CloseTurn() { turn_open_ = false; }
+  int Threads() const { return static_cast<int>(review_.Chosen()) + 1; }
+  const simd::Review& Review() const { return review_; }
+
+ private:
+  const PassOnePlan& plan_;
+  const KernelPassOne passes_[2];  // one thread, two threads
+  const bool reviewed_;  // false where the thread count is not the planner's to choose
+  simd::Review review_;
+  bool turn_open_ = false;
+  std::size_t turn_ = 0;
+  bool timing_ = false;
+  std::chrono::steady_clock::time_point turn_start_;
+};
+
+LivePass* live_pass = nullptr;  // once the program's first pass is planned
+
+LivePass& Live(const Grid& field) {
+  static LivePass live(field);
+  live_pass = &live;
+  return live;
+}
+
+}  // namespace
+
+void ProgramPassOne::operator()(Grid& field) const {
+  LivePass& live = Live(field);
+  live.OpenTurn()(field);
+  live.CloseTurn();
+}
+
+void ProgramPassOne::Anticipate(const Grid& field) const { Live(field).OpenTurn().Anticipate(field); }
+
+ProgramPassState ProgramPassOne::State() {
+  if (live_pass == nullptr) return {};
+  return {live_pass->Threads(), live_pass->Review().Rounds(), live_pass->Review().Switches()};
 }
 
 }  // namespace driftfield

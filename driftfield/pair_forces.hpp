@@ -47,14 +47,18 @@ struct PassOnePlan {
 };
 const PassOnePlan& PlanPassOne(const Grid& field);
 
-// Pass 1 as the program runs it: as planned at its first call.
+// Pass 1 as the program runs it: as planned at its first call, the thread count looked at
+// again as the run goes (every thread count gives the same bits, so only the speed changes).
+struct ProgramPassState {
+  int threads = 0;   // what the next pass runs on; 0 before the first pass
+  int rounds = 0;    // review rounds so far
+  int switches = 0;  // changes of the thread count they made
+};
 class ProgramPassOne {
  public:
   void operator()(Grid& field) const;
   void Anticipate(const Grid& field) const;
-
- private:
-  static const KernelPassOne& Pass(const Grid& field);
+  static ProgramPassState State();
 };
 
 }  // namespace driftfield

@@ -24,8 +24,9 @@
 ///
 /// When the mode is not available (screen too small, no display), no window opens and the
 /// first PutPixel writes "Error: Not in graphics mode (use InitGraph and test GraphResult
-/// afterwards)" on stderr and ends the program with exit code 1: test GraphResult() after
-/// InitGraph to do better. A run-time error with the window open closes it first.
+/// afterwards)" on stderr and ends the program with exit code 1, after one line that says
+/// why there is no window ("Error: no Graph window: " and the cause, or the display's own
+/// line, written when InitGraph met it): test GraphResult() after InitGraph to do better. A run-time error with the window open closes it first.
 #pragma once
 
 #include <cstdint>
@@ -60,9 +61,9 @@ inline constexpr std::int16_t kGrError = -11;
 /// size); otherwise they stay as they were, no window opens and GraphResult says why.
 GRAVITY_GRAPH_API void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view path);
 /// Sets the pixel (x, y) to VGA colour colour & 15. Off the surface it is dropped; after the
-/// user closed the window nothing happens. Without a window (before InitGraph, or when it
-/// failed): "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)" on
-/// stderr, exit code 1.
+/// user closed the window nothing happens. Without a window (before InitGraph, when it
+/// failed, after CloseGraph): the line that says why, then "Error: Not in graphics mode (use
+/// InitGraph and test GraphResult afterwards)" on stderr, exit code 1.
 GRAVITY_GRAPH_API void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour);
 /// Closes the window and returns when its thread has ended; nothing without a window, also
 /// when the user closed it already.

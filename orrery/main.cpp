@@ -7,8 +7,7 @@
 namespace {
 
 const rt::HelpEntry kKeys[] = {{"Ctrl+C", "ends it (it has no exit of its own)"}};
-const rt::HelpEntry kEnvironment[] = {cli::kSimdEntry, cli::kThreadsEntry,
-                                       cli::kVideoDriverEntry};
+const rt::HelpEntry kEnvironment[] = {cli::kSimdEntry, cli::kVideoDriverEntry};
 const rt::ProgramHelp kHelp{
     "orrery",
     "Six bodies in space, 1000 sub-steps a frame, each leaving one pixel a frame in an\n"

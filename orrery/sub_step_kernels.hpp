@@ -28,11 +28,14 @@ SubStepKernel SubStepsPlain;   // SubStep, call by call: the plain twin
 // The forms this CPU runs, widest first.
 std::span<const simd::KernelForm<SubStepKernel>> SupportedSubStepForms();
 
-// The form SubSteps takes, planned at the first call on the bodies as they are; later calls
-// return that choice.
+// The form planned at the first call on the bodies as they are, the one SubSteps starts
+// with; later calls return that plan.
 const simd::Choice<SubStepKernel>& SubStepChoice();
+// The form SubSteps takes now: SubStepChoice's at first, then as reviewed while the program
+// runs (a frame's sub-steps a turn).
+const simd::KernelForm<SubStepKernel>& SubStepFormInUse();
 
-// `count` sub-steps in the planned form.
+// `count` sub-steps in the form in use.
 void SubSteps(std::int32_t count);
 
 }  // namespace orrery

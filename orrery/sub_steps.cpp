@@ -37,9 +37,21 @@ std::span<const simd::KernelForm<SubStepKernel>> SupportedSubStepForms() {
 }
 
 const simd::Choice<SubStepKernel>& SubStepChoice() {
-  return simd::Chosen<kSubStepForms>(Trial, nullptr);
+  return simd::Chosen<kSubStepForms>(Trial, nullptr, simd::kReviewedPlanBudget);
 }
 
-void SubSteps(std::int32_t count) { SubStepChoice().form->function(count); }
+namespace {
+
+simd::ReviewedForm<kSubStepForms>& Reviewed() {
+  return simd::ReviewedForm<kSubStepForms>::Get(Trial, nullptr);
+}
+
+}  // namespace
+
+const simd::KernelForm<SubStepKernel>& SubStepFormInUse() { return Reviewed().Current(); }
+
+void SubSteps(std::int32_t count) {
+  Reviewed().Turn([count](const auto& form) { form.function(count); });
+}
 
 }  // namespace orrery

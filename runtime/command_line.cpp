@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,10 @@ void AppendEntries(std::string& text, std::string_view title, std::span<const He
 }
 
 // Writes the text and exits with `code`; a text that cannot be written all is an error.
+// A pipe whose reader has gone is one such case: the write fails with EPIPE, said like any
+// other, instead of a silent death by SIGPIPE.
 [[noreturn]] void Print(std::string_view name, std::FILE* stream, const std::string& text, int code) {
+  std::signal(SIGPIPE, SIG_IGN);
   errno = 0;
   const bool written = std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
   if (!written) {
@@ -46,7 +50,7 @@ std::string HelpText(const ProgramHelp& help) {
   std::string text = UsageLine(help.name) + "\n" + std::string(help.shows);
   AppendEntries(text, "Keys", help.keys);
   AppendEntries(text, "Environment", help.environment);
-  const HelpEntry options[] = {{"--help", "prints this and exits"},
+  const HelpEntry options[] = {{"-h, --help", "prints this and exits"},
                                {"--version", "prints the version and exits"}};
   AppendEntries(text, "Options", options);
   return text;
@@ -55,10 +59,11 @@ std::string HelpText(const ProgramHelp& help) {
 void HandleArguments(int argc, const char* const* argv, const ProgramHelp& help) {
   if (argc <= 1) return;
   const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") Print(help.name, stdout, HelpText(help), 0);
+  const bool asks_help = first == "--help" || first == "-h";
+  if (argc == 2 && asks_help) Print(help.name, stdout, HelpText(help), 0);
   if (argc == 2 && first == "--version")
     Print(help.name, stdout, std::string(help.name) + " (gravity) " GRAVITY_VERSION_STRING "\n", 0);
-  const std::string_view wrong = first == "--help" || first == "--version" ? argv[2] : first;
+  const std::string_view wrong = asks_help || first == "--version" ? argv[2] : first;
   Print(help.name, stderr,
         std::string(help.name) + ": unknown argument " + Quote(wrong) + "\n" +
             UsageLine(help.name) + "Try '" + std::string(help.name) + " --help' for more.\n",

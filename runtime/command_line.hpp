@@ -1,9 +1,10 @@
 /// @file
-/// @brief A program's command line: --help, --version and the usage.
+/// @brief A program's command line: --help (or -h), --version and the usage.
 ///
-/// --help and --version print on stdout and exit 0; no arguments runs the program; anything
-/// else prints the usage on stderr and exits 2. A help or version that cannot be written (a
-/// closed or full stdout) is reported on stderr with exit code 1.
+/// --help (or -h) and --version print on stdout and exit 0; no arguments runs the program;
+/// anything else prints the usage on stderr and exits 2. A help or version that cannot be
+/// written (a closed or full stdout, a pipe whose reader has gone) is reported on stderr with
+/// exit code 1.
 ///
 /// A program describes itself in a ProgramHelp: what its window shows, its keys and the
 /// environment variables it reads.

@@ -48,7 +48,7 @@ GRAVITY_RUNTIME_API void RemoveExitHook(ExitHook hook);
 [[noreturn]] GRAVITY_RUNTIME_API void RunError(int code);
 
 /// The general form: report `code` at `address`; `why`, when given, is written on the line
-/// after the report line, for an error whose number alone would not say what went wrong.
+/// before the report line, for an error whose number alone would not say what went wrong.
 [[noreturn]] GRAVITY_RUNTIME_API void ReportFault(int code, const void* address, const char* why = nullptr);
 
 /// From a signal handler, with its ucontext_t: writes the line, takes the stack, and points

@@ -8,7 +8,7 @@ namespace {
 
 const rt::HelpEntry kKeys[] = {{"Escape", "ends it"},
                                 {"Ctrl+C", "ends it (closing the window does not)"}};
-const rt::HelpEntry kEnvironment[] = {cli::kSeedEntry, cli::kSimdEntry, cli::kThreadsEntry,
+const rt::HelpEntry kEnvironment[] = {cli::kSeedEntry, cli::kSimdEntry,
                                        cli::kVideoDriverEntry};
 const rt::ProgramHelp kHelp{
     "swarmfall",

@@ -29,9 +29,12 @@ SIMD_X86_FORM PullKernel SumPullsAvx2;    // 4
 SIMD_X86_FORM PullKernel SumPullsAvx512;  // 8
 PullKernel SumPullsPlain;   // one body at a time: the plain twin
 
-// The form the program runs, planned at the first call on `columns` (the bodies as they
-// are); later calls return that choice.
+// The form planned at the first call on `columns` (the bodies as they are), the one the
+// program starts with; later calls return that plan.
 const simd::Choice<PullKernel>& PullChoice(const Columns& columns);
+// The form the program's sub-steps take now: PullChoice's at first, then as reviewed while
+// the program runs. Valid once a sub-step has run.
+const simd::KernelForm<PullKernel>& PullFormInUse();
 
 // The forms this CPU runs, widest first.
 std::span<const simd::KernelForm<PullKernel>> SupportedPullForms();

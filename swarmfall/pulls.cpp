@@ -58,8 +58,18 @@ void SumPullsPlain(const Columns& c) {
 }
 
 const simd::Choice<PullKernel>& PullChoice(const Columns& columns) {
-  return simd::Chosen<kPullForms>(Trial, const_cast<Columns*>(&columns));
+  return simd::Chosen<kPullForms>(Trial, const_cast<Columns*>(&columns), simd::kReviewedPlanBudget);
 }
+
+namespace {
+
+simd::ReviewedForm<kPullForms>& Reviewed(const Columns& columns) {
+  return simd::ReviewedForm<kPullForms>::Get(Trial, const_cast<Columns*>(&columns));
+}
+
+}  // namespace
+
+const simd::KernelForm<PullKernel>& PullFormInUse() { return Reviewed({}).Current(); }
 
 void AccelerateInLanes(rt::CheckedArray<TObj, 0, kPulledBodies - 1>& bodies, PullKernel* kernel) {
   TObj* body = bodies.data();
@@ -70,8 +80,11 @@ void AccelerateInLanes(rt::CheckedArray<TObj, 0, kPulledBodies - 1>& bodies, Pul
     R[i] = body[i].R;
   }
   const Columns columns{PX, PY, M, R, AX, AY, kPulledBodies};
-  if (kernel == nullptr) kernel = PullChoice(columns).form->function;
-  kernel(columns);
+  if (kernel != nullptr) {
+    kernel(columns);
+  } else {
+    Reviewed(columns).Turn([&](const auto& form) { form.function(columns); });
+  }
   for (int i = 0; i < kPulledBodies; ++i) body[i].A = VCT(AX[i], AY[i]);
 }
 

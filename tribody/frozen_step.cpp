@@ -10,7 +10,7 @@
 namespace tribody {
 namespace {
 
-struct Batch {
+struct Turn {
   RunKernel* form = nullptr;
   decltype(P) start;
   std::uint64_t frames_left = 0;
@@ -19,7 +19,7 @@ struct Batch {
   std::int32_t total = 0;
 };
 
-Batch noted;
+Turn noted;
 
 // A step's four points (bodies 1..3, then the centre of mass) as pixels; one off every
 // 16-bit surface is no pixel, and equals any other such.
@@ -82,14 +82,14 @@ void AnnounceStepsAtFreeze() {
 
 }  // namespace
 
-void NoteBatch(RunKernel* form, std::int32_t done, std::int32_t length, std::int32_t total) {
+void NoteTurn(RunKernel* form, std::int32_t done, std::int32_t length, std::int32_t total) {
   if (rt::frames_before_freeze == 0) return;
   noted = {.form = form, .start = P, .frames_left = rt::frames_before_freeze, .done = done,
            .length = length, .total = total};
   rt::before_freeze = AnnounceStepsAtFreeze;
 }
 
-// The noted batch again, with the plain steps (which every form matches bit for bit), its
+// The noted turn again, with the plain steps (which every form matches bit for bit), its
 // pixels counted as its form hands them on, up to the step that reaches the frames it had
 // left. The bodies are put back after.
 std::optional<StepsDone> StepsAtFreeze() {

@@ -17,8 +17,7 @@ constexpr std::int32_t kCheckedBatch = 1 << 20;  // steps
 
 const rt::HelpEntry kKeys[] = {{"Enter", "after the last step: closes the window and ends"},
                                 {"Ctrl+C", "ends it at any time"}};
-const rt::HelpEntry kEnvironment[] = {cli::kSimdEntry, cli::kThreadsEntry,
-                                       cli::kVideoDriverEntry};
+const rt::HelpEntry kEnvironment[] = {cli::kSimdEntry, cli::kVideoDriverEntry};
 const rt::ProgramHelp kHelp{
     "tribody",
     "Three bodies in a plane orbit one another, plotted pixel by pixel in a window as\n"

@@ -43,7 +43,7 @@ std::span<const simd::KernelForm<RunKernel>> SupportedRunForms() {
 }
 
 const simd::Choice<RunKernel>& RunChoice(PixelSink* put) {
-  return simd::Chosen<kRunForms>(Trial, &put);
+  return simd::Chosen<kRunForms>(Trial, &put, simd::kReviewedPlanBudget);
 }
 
 void RunPlain(std::int32_t steps, PixelSink* put) {
@@ -56,22 +56,51 @@ void RunPlain(std::int32_t steps, PixelSink* put) {
   }
 }
 
+namespace {
+
+simd::ReviewedForm<kRunForms>& Reviewed(PixelSink* put) {
+  return simd::ReviewedForm<kRunForms>::Get(Trial, &put);
+}
+
+}  // namespace
+
+const simd::KernelForm<RunKernel>& RunFormInUse(PixelSink* put) { return Reviewed(put).Current(); }
+
+namespace {
+
 // In batches, each ending with the steps done told to whoever watches (the page's progress
-// bar in the browser). A batch starts from the bodies as the last one left them, so the
-// steps and the pixels are those of one call; a batch's first step is plotted even when its
-// pixels are those already plotted, which changes no pixel. Each batch is noted for the step
-// a freeze stops at (frozen_step.hpp).
-void RunWith(RunKernel* run, std::int32_t steps, PixelSink* put) {
+// bar in the browser), each batch in turns: `take_turn(done, steps, total)`. A turn starts
+// from the bodies as the last one left them, so the steps and the pixels are those of one
+// call; a turn's first step is plotted even when its pixels are those already plotted, which
+// changes no pixel.
+template <typename TakeTurn>
+void InBatches(std::int32_t steps, TakeTurn&& take_turn) {
   rt::AnnounceProgress(0, steps);
   for (std::int32_t done = 0; done < steps;) {
-    const std::int32_t batch = std::min(kBatch, steps - done);
-    NoteBatch(run, done, batch, steps);
-    run(batch, put);
+    const std::int32_t batch = std::min(kRunBatchSteps, steps - done);
+    for (std::int32_t turn = 0; turn < batch; turn += kRunTurnSteps)
+      take_turn(done + turn, std::min(kRunTurnSteps, batch - turn), steps);
     done += batch;
     rt::AnnounceProgress(done, steps);
   }
 }
 
-void Run(std::int32_t steps, PixelSink* put) { RunWith(RunChoice(put).form->function, steps, put); }
+}  // namespace
+
+// Each turn noted for the step a freeze stops at (frozen_step.hpp).
+void RunWith(RunKernel* form, std::int32_t steps, PixelSink* put) {
+  InBatches(steps, [&](std::int32_t done, std::int32_t turn_steps, std::int32_t total) {
+    NoteTurn(form, done, turn_steps, total);
+    form(turn_steps, put);
+  });
+}
+
+void Run(std::int32_t steps, PixelSink* put) {
+  auto& reviewed = Reviewed(put);
+  if (rt::frames_before_freeze != 0) return RunWith(reviewed.Current().function, steps, put);
+  InBatches(steps, [&](std::int32_t, std::int32_t turn_steps, std::int32_t) {
+    reviewed.Turn([&](const auto& form) { form.function(turn_steps, put); });
+  });
+}
 
 }  // namespace tribody

@@ -83,6 +83,7 @@ void DrawScene(double t, PBitmap sprite, PBitmap panel, u32 last_key) {
 const rt::HelpEntry kKeys[] = {{"Escape", "ends it (so does closing the window)"},
                                {"any key", "is shown as the last key; the mouse's place too"}};
 const rt::HelpEntry kEnvironment[] = {
+    {"GRAVITY_SIMD", "auto, plain or an instruction set: the widest form of the library's key-colour copy"},
     {"SDL_VIDEODRIVER", "wayland or x11: the display to use (default: Wayland when present)"}};
 const rt::ProgramHelp kHelp{
     "showcase",

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/graph/graph_window.hpp"
 #include "platform/graph/palette.hpp"
@@ -25,8 +26,13 @@ KeptSurface& surface = immortal.kept;
 GraphWindow window;
 bool open = false;
 std::int16_t last_result = kGrOk;
+// Why no window is open, for the line before the not-in-graphics-mode report; empty when it
+// has been said already.
+std::string no_window_why = "InitGraph has not been called";
 
 [[noreturn]] __attribute__((noinline)) void NotInGraphicsMode() {
+  if (!no_window_why.empty())
+    std::fprintf(stderr, "Error: no Graph window: %s\n", no_window_why.c_str());
   std::fputs("Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n",
              stderr);
   std::fflush(stderr);
@@ -46,12 +52,14 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path
     wanted = WindowMode::k800x600;
   } else {
     last_result = kGrInvalidMode;
+    no_window_why = "driver " + std::to_string(driver) + ", mode " + std::to_string(mode) +
+                    " is not a mode of this platform";
     return;
   }
   surface.closed_by_user.store(false);
   {
     rt::FpTrapsMasked masked;
-    last_result = window.Open(wanted, surface);
+    last_result = window.Open(wanted, surface, no_window_why);
   }
   open = last_result == kGrOk;
   if (!open) return;
@@ -93,6 +101,7 @@ void CloseGraph() {
     window.Close();
   }
   open = false;
+  no_window_why = "CloseGraph has closed it";
 }
 
 std::int16_t GraphResult() { return last_result; }

@@ -19,6 +19,12 @@ namespace graph {
 
 enum class WindowMode { kMaximised, k800x600 };
 
+// Why the 800 x 600 window does not fit a screen with `width` x `height` pixels to spare.
+inline std::string TooSmallFor800x600(int width, int height) {
+  return "the screen, " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels usable, is too small for the 800 x 600 window";
+}
+
 class GraphWindow {
  public:
   GraphWindow() = default;
@@ -27,8 +33,10 @@ class GraphWindow {
   ~GraphWindow() { Close(); }
 
   // Starts the window thread and returns once the window is shown (kGrOk, `surface` sized
-  // and black) or known to be unavailable (an error code; the thread has ended).
-  std::int16_t Open(WindowMode mode, KeptSurface& surface);
+  // and black) or known to be unavailable (an error code; the thread has ended). Then `why`
+  // says what stood in the way, in words for a user, or is empty when that has been said on
+  // stderr already.
+  std::int16_t Open(WindowMode mode, KeptSurface& surface, std::string& why);
 
   // Asks the window thread to close the window and waits until it has ended.
   void Close();

@@ -52,8 +52,23 @@ bool OnAWindowThatIsGone(Display* display, const XErrorEvent& error) {
   return display == ours || ours == nullptr || error.request_code == X_SendEvent;
 }
 
+// SDL asks for a drawing context on its window each time it rebuilds the window's surface.
+// Asked for on a window that is gone, the context is never made, and each later use of it
+// (freeing it with the window, at the latest) fails with BadGC: one more request on the
+// gone window, once such a refusal has been seen.
+std::atomic<bool> context_refused{false};
+
+bool OnAContextThatWasNeverMade(Display* display, const XErrorEvent& error) {
+  Display* const ours = x_display.load();
+  if (display != ours && ours != nullptr) return false;
+  if (error.error_code == BadDrawable && error.request_code == X_CreateGC)
+    context_refused.store(true);
+  return error.error_code == BadGC && context_refused.load();
+}
+
 int OnXError(Display* display, XErrorEvent* error) {
-  if (OnAWindowThatIsGone(display, *error)) return 0;
+  const bool never_made = OnAContextThatWasNeverMade(display, *error);
+  if (never_made || OnAWindowThatIsGone(display, *error)) return 0;
   if (display != x_display.load()) {
     const XErrorHandlerFn earlier = earlier_error_handler.load();
     if (earlier == nullptr || in_earlier_handler) return 0;

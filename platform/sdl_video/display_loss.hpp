@@ -14,10 +14,11 @@
 //            answer with exit(); errors on other connections of the process go to the
 //            handler that was there before.
 //            A window that another client destroys is a closed window, not an error: the
-//            requests SDL still makes on it fail with BadWindow or BadDrawable, which are
-//            let pass (as is a wake-up event SDL sends, on a connection of its own, to a
-//            window that has gone meanwhile), and the window's owner learns of the end from
-//            DestroyedFromOutside.
+//            requests SDL still makes on it fail with BadWindow or BadDrawable, and those
+//            that use a drawing context SDL asked for on the gone window (never made) fail
+//            with BadGC: all are let pass (as is a wake-up event SDL sends, on a
+//            connection of its own, to a window that has gone meanwhile), and the window's
+//            owner learns of the end from DestroyedFromOutside.
 //   Wayland  SDL turns a broken connection into SDL_QUIT; EndIfDisplayLost, called on that
 //            event, tells it from an ordinary quit request. It is also called before every
 //            pump of SDL's events: a connection that broke outside a pump (while the EGL

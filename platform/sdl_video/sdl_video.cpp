@@ -56,7 +56,7 @@ bool IsRealDisplay() {
   return name == "x11" || name == "wayland";
 }
 
-bool Start() {
+bool Start(Characters characters) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only the drivers that show a window: when the display named cannot be reached, SDL
   // would go on to its offscreen driver. SDL 2 tries X11 first, so in a desktop session with
@@ -76,6 +76,9 @@ bool Start() {
   {
     StartupWatch watch;
     why_not = WhyNoDisplay(compositor_answers);
+    const StartEnvironment environment(
+        characters, compositor_answers || HasEnv("SDL_VIDEODRIVER") ? Drivers::kMayBeWayland
+                                                                    : Drivers::kX11Only);
     if (why_not.empty()) failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   if (!why_not.empty()) {

@@ -10,6 +10,8 @@
 // Call with floating-point traps masked, like every call into SDL.
 #pragma once
 
+#include "platform/sdl_video/start_environment.hpp"
+
 namespace sdl_video {
 
 // DISPLAY or WAYLAND_DISPLAY names a display to talk to.
@@ -27,7 +29,8 @@ bool IsRealDisplay();
 // Wayland is preferred when WAYLAND_DISPLAY names a compositor that answers, X11 otherwise;
 // SDL_VIDEODRIVER decides when it is set. A display that cannot be reached, or an X server
 // that refuses the program, is found out before SDL tries it, so that the libraries under
-// SDL have nothing to say on stderr.
-bool Start();
+// SDL have nothing to say on stderr. `characters` says whether the caller reads typed
+// characters (start_environment.hpp).
+bool Start(Characters characters = Characters::kRead);
 
 }  // namespace sdl_video

@@ -63,9 +63,11 @@ void EndIfCompositorGoing() {
 }
 
 StartupWatch::StartupWatch() : compositor_socket_(CompositorSocket()) {
-  // A compositor that is not there now was never reached: SDL's failure to reach it is
-  // reported as such, and it cannot be lost.
-  if (CompositorGone(compositor_socket_)) compositor_socket_.clear();
+  // Before SDL's video is up, a compositor that is not there now was never reached: SDL's
+  // failure to reach it is reported as such, and it cannot be lost. Once it is up (a watch
+  // over making or showing a window), the connection was made, and a compositor gone is lost.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && CompositorGone(compositor_socket_))
+    compositor_socket_.clear();
   if (!compositor_socket_.empty() && compositor_socket_.size() < sizeof watched_socket) {
     std::memcpy(watched_socket, compositor_socket_.c_str(), compositor_socket_.size() + 1);
     rt::SetAccessViolationCheck(EndIfWatchedCompositorGoing);

@@ -8,8 +8,8 @@
 // passed with SDL still waiting (a compositor or X server that stopped answering). The end
 // of the watch looks once more, so that a failure SDL reports because the compositor has
 // gone is reported as the lost display it is (EndIfCompositorGoing looks longer). A
-// compositor that does not answer when the watch begins was never reached, and is not
-// watched.
+// compositor that does not answer when a watch begins before SDL's video is up was never
+// reached, and is not watched.
 //
 // The X server needs no such watch: Xlib reports a broken connection to the handler that
 // display_loss.hpp installs.

@@ -10,6 +10,8 @@
 // twin) are timed on the program's own work by `trial` (planner.hpp), and the widest stays
 // unless another is faster by more than 3%; under a forced GRAVITY_SIMD the widest allowed is
 // taken untimed. All forms give the same bits, so the choice changes only the speed.
+// ReviewedForm goes on from that choice as the program runs, changing it when another form
+// proves faster (planner.hpp's Review).
 #pragma once
 
 #include <array>
@@ -130,5 +132,40 @@ const Choice<FunctionOf<table>>& Chosen(Trial<FunctionOf<table>> trial, void* co
       Choose(Candidates<table>(), trial, context, budget);
   return choice;
 }
+
+// A kernel's form as the program runs it: planned at the first turn (Chosen, in a shorter
+// budget), then looked at
+// again turn by turn (Review), a turn being one call of the program's (a frame's or a
+// sub-step's work). Under a forced GRAVITY_SIMD, or with one candidate, the planned form runs
+// throughout.
+template <const auto& table>
+class ReviewedForm {
+ public:
+  using Form = KernelForm<FunctionOf<table>>;
+
+  // The kernel's review, planned on the first call (with that call's trial).
+  static ReviewedForm& Get(Trial<FunctionOf<table>> trial, void* context) {
+    static ReviewedForm reviewed(trial, context);
+    return reviewed;
+  }
+
+  // Runs `run(form)` with the form this turn takes.
+  template <typename Run>
+  void Turn(Run&& run) {
+    TakeTurn(review_, [&](std::size_t k) { run(candidates_[k]); });
+  }
+  const Form& Current() const { return candidates_[review_.Chosen()]; }
+  const Review& State() const { return review_; }
+
+ private:
+  ReviewedForm(Trial<FunctionOf<table>> trial, void* context)
+      : candidates_(Candidates<table>()),
+        review_(ForcedSet() ? 1 : candidates_.size(),
+                static_cast<std::size_t>(
+                    Chosen<table>(trial, context, kReviewedPlanBudget).form - candidates_.data())) {}
+
+  std::span<const Form> candidates_;
+  Review review_;
+};
 
 }  // namespace simd

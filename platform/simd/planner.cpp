@@ -1,5 +1,7 @@
 #include "platform/simd/planner.hpp"
 
+#include <algorithm>
+
 namespace simd {
 namespace {
 
@@ -45,5 +47,67 @@ std::size_t Pick(const Timings& timings, std::size_t preferred) {
     if (timings.best[k] < timings.best[fastest]) fastest = k;
   return timings.best[fastest] * kMargin < timings.best[preferred] ? fastest : preferred;
 }
+
+Review::Review(std::size_t count, std::size_t chosen, int warm_turns)
+    : count_(count), chosen_(chosen), warm_turns_(std::clamp(warm_turns, 0, kMostWarmTurns)) {}
+
+std::size_t Review::Next() {
+  if (in_round_) {
+    if (++taken_ == in_order_) EndRound();  // the round's last turn is over
+  } else if (count_ > 1 && --until_round_ <= 0) {
+    StartRound();
+  }
+  return in_round_ ? order_[taken_].candidate : chosen_;
+}
+
+void Review::Record(double seconds) {
+  if (!Timing()) return;
+  const std::size_t k = order_[taken_].candidate;
+  seconds_[k][static_cast<std::size_t>(timed_[k]++ % kReviewWindow)] = seconds;
+}
+
+void Review::StartRound() {
+  in_round_ = true;
+  taken_ = in_order_ = 0;
+  for (std::size_t i = 0; i < count_; ++i) {
+    const std::size_t k = (i + static_cast<std::size_t>(rounds_)) % count_;
+    if (!TakesPart(k)) continue;
+    for (int w = 0; w < warm_turns_; ++w) order_[in_order_++] = {k, false};
+    order_[in_order_++] = {k, true};
+  }
+}
+
+bool Review::TakesPart(std::size_t k) const {
+  if (k == chosen_ || rounds_ % kFarRound == 0 || timed_[k] < kReviewWindow) return true;
+  return Score(k) <= kFarSlower * Score(chosen_);
+}
+
+double Review::Score(std::size_t k) const {
+  const int samples = std::min(timed_[k], kReviewWindow);
+  if (samples == 0) return std::numeric_limits<double>::infinity();
+  const auto& s = seconds_[k];
+  return *std::min_element(s.begin(), s.begin() + samples);
+}
+
+void Review::EndRound() {
+  in_round_ = false;
+  ++rounds_;
+  // A candidate timed only once is not compared yet: that one time may be a busy moment's.
+  Timings scores{.count = count_};
+  for (std::size_t k = 0; k < count_; ++k)
+    scores.best[k] = timed_[k] >= 2 ? Score(k) : std::numeric_limits<double>::infinity();
+  if (timed_[chosen_] < 2) return Wait(gap_);
+  const std::size_t picked = Pick(scores, chosen_);
+  if (picked != chosen_) {
+    chosen_ = picked;
+    ++switches_;
+    gap_ = kFirstReviewGap;
+  } else {
+    gap_ = std::min(2 * gap_, kLongestReviewGap);
+  }
+  Wait(gap_);
+}
+
+void Review::Wait(int turns) { until_round_ = turns; }
 
 }  // namespace simd

@@ -53,9 +53,9 @@ std::optional<InstructionSet> ReadSimd() {
 std::optional<int> ReadThreads() {
   const char* text = std::getenv(kThreadsVariable);
   if (text == nullptr) return {};
-  const auto threads = ParseThreadsSetting(text);
-  if (!threads) Refuse(kThreadsVariable, text, "is not 1 or 2");
-  return threads;
+  const auto setting = ParseThreadsSetting(text);
+  if (!setting) Refuse(kThreadsVariable, text, "is not auto, 1 or 2");
+  return setting->count;
 }
 
 }  // namespace
@@ -67,10 +67,21 @@ std::optional<SimdSetting> ParseSimdSetting(std::string_view text) {
   return {};
 }
 
-std::optional<int> ParseThreadsSetting(std::string_view text) {
-  if (text == "1") return 1;
-  if (text == "2") return 2;
+std::optional<ThreadsSetting> ParseThreadsSetting(std::string_view text) {
+  if (text == "auto") return ThreadsSetting{};
+  if (text == "1") return ThreadsSetting{1};
+  if (text == "2") return ThreadsSetting{2};
   return {};
+}
+
+const std::string& SimdValuesInWords() {
+  static const std::string words = [] {
+    std::string list = "auto";
+    for (std::size_t i = 0; i < kBuildSets.size(); ++i)
+      list += std::string(i + 1 == kBuildSets.size() ? " or " : ", ") + SetName(kBuildSets[i]);
+    return list;
+  }();
+  return words;
 }
 
 std::optional<InstructionSet> ForcedSet() {
@@ -83,9 +94,8 @@ std::optional<int> ForcedThreads() {
   return threads;
 }
 
-void CheckSettings() {
-  ForcedSet();
-  ForcedThreads();
-}
+void CheckSimdSetting() { ForcedSet(); }
+
+void CheckThreadsSetting() { ForcedThreads(); }
 
 }  // namespace simd

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -30,7 +31,7 @@ static_assert(offsetof(Block, picture) == 0 && offsetof(Block, input_head) == 4 
               sizeof(InputEvent) == 36);
 static_assert(offsetof(Picture, pixels) == 0 && offsetof(Picture, width) == 4 &&
               offsetof(Picture, height) == 8 && offsetof(Picture, stride) == 12 &&
-              offsetof(Picture, changed) == 16);
+              offsetof(Picture, changed) == 16 && offsetof(Picture, rows) == 20);
 
 Block block;
 std::int32_t enters_waited = 0;
@@ -50,6 +51,16 @@ Block& Attached() {
 void Show(const Picture& picture) {
   Attached().picture.store(&picture, std::memory_order_release);
   SetState("running");
+}
+
+void MarkRows(const Picture& picture, std::int32_t top, std::int32_t bottom) {
+  if (top >= bottom) return;
+  std::uint32_t old = picture.rows->load(std::memory_order_relaxed), rows = 0;
+  do {
+    const auto t = std::min(old >> 16, static_cast<std::uint32_t>(top));
+    const auto b = std::max(old & 0xFFFFu, static_cast<std::uint32_t>(bottom));
+    rows = t << 16 | b;
+  } while (!picture.rows->compare_exchange_weak(old, rows, std::memory_order_relaxed));
 }
 
 void Presented() { Attached().presents.fetch_add(1, std::memory_order_relaxed); }

@@ -9,7 +9,9 @@
 //   Show(picture)    the page draws `picture` (which must live until Hide) from now on, its
 //                    canvas sized to it; the program sets `changed` after drawing into it,
 //                    the page clears it when it copies the pixels (so a frame presented
-//                    twice between two refreshes is drawn once).
+//                    twice between two refreshes is drawn once). Before that the program
+//                    marks the rows it drew (MarkRows); the page copies only those, and
+//                    the whole picture when its canvas is new.
 //   Hide(picture)    lets the picture go: the page draws it one last time if it changed
 //                    and never reads it again once Hide returns, so its memory may be freed
 //                    right after. (The page's main thread does it while the caller waits.)
@@ -38,7 +40,14 @@ struct Picture {
   std::int32_t height = 0;
   std::int32_t stride = 0;
   std::atomic<bool>* changed = nullptr;
+  // Rows [top, bottom) drawn since the page last copied them: top << 16 | bottom, and
+  // kNoRows for none (both sides are below 32768). Null: every row, at every copy.
+  std::atomic<std::uint32_t>* rows = nullptr;
+  static constexpr std::uint32_t kNoRows = 0xFFFF0000u;
 };
+
+// Adds rows [top, bottom) to those the page copies at its next refresh.
+void MarkRows(const Picture& picture, std::int32_t top, std::int32_t bottom);
 
 enum class InputType : std::int32_t {
   kKeyDown = 1,

@@ -20,6 +20,7 @@ Module['gravityPage'] = (function () {
   'use strict';
   const PICTURE = 0, HEAD = 1, TAIL = 2, ENTERS = 3, PRESENTS = 4, PROGRESS_DONE = 5,
     PROGRESS_TOTAL = 6, RING = 7, EVENT_WORDS = 9;
+  const NO_ROWS = 0xFFFF0000 | 0;  // a picture's rows word when none changed
   const KEY_DOWN = 1, KEY_UP = 2, POINTER_MOVE = 3, BUTTON_DOWN = 4, BUTTON_UP = 5;
   const EXTENDED = 0x100;
   // Set-1 scan codes of the keys a program is likely to read, by the DOM's key position.
@@ -109,11 +110,17 @@ Module['gravityPage'] = (function () {
     Atomics.store(HEAP32, block + PICTURE, 0);
   }
 
-  // 0x00RRGGBB words into the canvas's R, G, B, A bytes.
+  // 0x00RRGGBB words into the canvas's R, G, B, A bytes: the rows drawn since the last
+  // copy (page.hpp's Picture), all of them on a new canvas.
   function draw(p) {
     const from = HEAP32[p] >>> 2, width = HEAP32[p + 1], height = HEAP32[p + 2];
     const stride = HEAP32[p + 3];
+    const rowsAt = HEAP32[p + 5] >> 2;  // 0: the picture marks no rows, all are copied
+    const rows = rowsAt === 0 ? height : Atomics.exchange(HEAP32, rowsAt, NO_ROWS);
+    let top = rows >>> 16, bottom = Math.min(rows & 0xFFFF, height);
     if (image === null || image.width !== width || image.height !== height) {
+      top = 0;
+      bottom = height;
       canvas.width = width;
       canvas.height = height;
       context = canvas.getContext('2d', {alpha: false});
@@ -121,14 +128,14 @@ Module['gravityPage'] = (function () {
       imagePixels = new Uint32Array(image.data.buffer);
       if (Module['gravityCanvasSized']) Module['gravityCanvasSized']();
     }
-    for (let y = 0; y < height; ++y) {
+    for (let y = top; y < bottom; ++y) {
       const row = from + y * stride, out = y * width;
       for (let x = 0; x < width; ++x) {
         const v = HEAPU32[row + x];
         imagePixels[out + x] = 0xFF000000 | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >>> 16) & 0xFF);
       }
     }
-    context.putImageData(image, 0, 0);
+    if (top < bottom) context.putImageData(image, 0, 0, 0, top, width, bottom - top);
     // Frames shown, with the number of frames the program presented so far.
     if (Module['gravityFrame']) Module['gravityFrame'](Atomics.load(HEAP32, block + PRESENTS));
   }

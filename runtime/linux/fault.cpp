@@ -207,11 +207,11 @@ void StartReport(int code, const void* address, const char* why = nullptr) {
   // Armed before the first write: a stalled stderr (a pipe nobody reads) must not hold the
   // report, and with it the exit, for ever.
   ArmWatchdog(kReportSeconds);
-  WriteReportLine(code, address);
   if (why != nullptr) {
     WriteAll(why, std::strlen(why));
     WriteAll("\n", 1);
   }
+  WriteReportLine(code, address);
   TakeTrace(address);
 }
 

@@ -41,9 +41,9 @@ void ReportFault(int code, const void* address, const char* why) {
   if (reporting.exchange(true)) {
     for (;;) emscripten_sleep(1000);  // another thread's report ends the program
   }
+  if (why != nullptr) std::fprintf(stderr, "%s\n", why);
   std::fprintf(stderr, "Runtime error %d at $%016" PRIXPTR "\n", code,
                reinterpret_cast<std::uintptr_t>(address));
-  if (why != nullptr) std::fprintf(stderr, "%s\n", why);
   PrintTrace();
   std::fflush(stderr);
   RunExitHooks();

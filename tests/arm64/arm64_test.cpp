@@ -30,16 +30,17 @@ const char* Name(Build build) { return build == Build::kNative ? "x86-64" : "ARM
 
 // A program of either build: the native binary, or the ARM64 one under qemu-user.
 std::unique_ptr<ChildProcess> Start(Build build, const std::string& program,
-                                    ChildProcess::Environment environment) {
+                                    ChildProcess::Environment environment,
+                                    const std::vector<std::string>& arguments = {}) {
   if (build == Build::kNative) {
     const std::string path = program == "kernel_bits" ? NATIVE_KERNEL_BITS
                              : program == "run_error" ? NATIVE_RUN_ERROR
                                                       : std::string(NATIVE_BIN) + "/" + program;
-    return std::make_unique<ChildProcess>(path, environment);
+    return std::make_unique<ChildProcess>(path, environment, arguments);
   }
-  return std::make_unique<ChildProcess>(
-      QEMU_AARCH64, environment,
-      std::vector<std::string>{"-L", ARM64_BUILD "/sysroot", ARM64_BUILD "/bin/" + program});
+  std::vector<std::string> emulated{"-L", ARM64_BUILD "/sysroot", ARM64_BUILD "/bin/" + program};
+  emulated.insert(emulated.end(), arguments.begin(), arguments.end());
+  return std::make_unique<ChildProcess>(QEMU_AARCH64, environment, emulated);
 }
 
 // kernel_bits' lines as {program: {form: hashes}}.
@@ -168,8 +169,25 @@ TEST(Arm64Settings, NeonIsTheArm64SetAndAnX86SetIsRefusedThereAsNeonIsOnX86) {
   // Accepted: tribody goes on to its window, and without a display ends as it always does.
   auto arm64_neon = Start(Build::kArm64, "tribody", {{"GRAVITY_SIMD", "neon"}, {"DISPLAY", ""}});
   EXPECT_EQ(arm64_neon->Wait(60s), 1) << arm64_neon->Stderr();
-  EXPECT_EQ(arm64_neon->Stderr().rfind("Error: Not in graphics mode", 0), 0u)
+  EXPECT_EQ(arm64_neon->Stderr().rfind("Error: no Graph window: no display server is named", 0), 0u)
       << arm64_neon->Stderr();
+  EXPECT_NE(arm64_neon->Stderr().find("\nError: Not in graphics mode"), std::string::npos)
+      << arm64_neon->Stderr();
+}
+
+// Each build's help names the GRAVITY_SIMD sets it takes: ARM64's on ARM64.
+TEST(Arm64Settings, TheHelpNamesTheSetsOfTheBuildsArchitecture) {
+  const std::pair<Build, const char*> builds[] = {
+      {Build::kArm64, "auto, plain or neon: "},
+      {Build::kNative, "auto, plain, sse2, avx, avx2 or avx512: "}};
+  for (const auto& [build, sets] : builds) {
+    SCOPED_TRACE(Name(build));
+    auto help = Start(build, "driftfield", {}, {"--help"});
+    EXPECT_EQ(help->Wait(60s), 0) << help->Stderr();
+    const std::string text = help->Stdout();
+    EXPECT_NE(text.find(std::string("GRAVITY_SIMD      ") + sets), std::string::npos) << text;
+    EXPECT_EQ(text.find(build == Build::kArm64 ? "sse2" : "neon"), std::string::npos) << text;
+  }
 }
 
 }  // namespace

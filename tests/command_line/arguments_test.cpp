@@ -1,7 +1,12 @@
 // The programs' command line, run without any display: --help and --version print and exit
 // 0, anything else prints the usage on stderr and exits 2; none of them gets as far as a
 // window (which, with no display, would end in exit code 1). The examples answer the same.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,15 +23,24 @@ struct Program {
   const char* name;
   const char* binary;
   bool seeded;   // reads GRAVITY_SEED
-  bool kernels;  // reads GRAVITY_SIMD and GRAVITY_THREADS
+  bool kernels;  // reads GRAVITY_SIMD
+  bool shared;   // reads GRAVITY_THREADS: a kernel shares its work between threads
+  bool example;  // written on the installed libraries alone: names GRAVITY_SIMD in its own words
 };
 
-const Program kPrograms[] = {{"tribody", TRIBODY_BINARY, false, true},
-                             {"driftfield", DRIFTFIELD_BINARY, true, true},
-                             {"swarmfall", SWARMFALL_BINARY, true, true},
-                             {"orrery", ORRERY_BINARY, false, true},
-                             {"showcase", SHOWCASE_BINARY, false, false},
-                             {"lissajous", LISSAJOUS_BINARY, false, false}};
+const Program kPrograms[] = {{"tribody", TRIBODY_BINARY, false, true, false, false},
+                             {"driftfield", DRIFTFIELD_BINARY, true, true, true, false},
+                             {"swarmfall", SWARMFALL_BINARY, true, true, false, false},
+                             {"orrery", ORRERY_BINARY, false, true, false, false},
+                             {"showcase", SHOWCASE_BINARY, false, true, false, true},
+                             {"lissajous", LISSAJOUS_BINARY, false, false, false, true}};
+
+// The GRAVITY_SIMD values of this build's architecture, as the help names them.
+#if defined(__x86_64__)
+constexpr const char* kSimdValues = "auto, plain, sse2, avx, avx2 or avx512: ";
+#elif defined(__aarch64__)
+constexpr const char* kSimdValues = "auto, plain or neon: ";
+#endif
 
 struct Outcome {
   int exit_code;
@@ -57,8 +71,12 @@ TEST(CommandLine, HelpDescribesTheProgramOnStdoutAndExitsZero) {
                              "--version"})
       EXPECT_NE(run.out.find(part), std::string::npos) << part << " in\n" << run.out;
     EXPECT_EQ(run.out.find("GRAVITY_SEED") != std::string::npos, program.seeded) << run.out;
-    for (const char* setting : {"GRAVITY_SIMD", "GRAVITY_THREADS"})
-      EXPECT_EQ(run.out.find(setting) != std::string::npos, program.kernels) << run.out;
+    EXPECT_EQ(run.out.find("GRAVITY_SIMD") != std::string::npos, program.kernels) << run.out;
+    EXPECT_EQ(run.out.find(kSimdValues) != std::string::npos, program.kernels && !program.example)
+        << run.out;
+    EXPECT_EQ(run.out.find("GRAVITY_THREADS") != std::string::npos, program.shared) << run.out;
+    EXPECT_EQ(run.out.find("auto, 1 or 2: ") != std::string::npos, program.shared) << run.out;
+    EXPECT_EQ(RunWith(program, {"-h"}).out, run.out) << "-h is --help";
   }
 }
 
@@ -80,7 +98,8 @@ TEST(CommandLine, AnyOtherArgumentPrintsTheUsageOnStderrAndExitsTwo) {
   const std::string huge(131071, 'a');
   const Case cases[] = {
       {{"--bogus"}, "\"--bogus\""},
-      {{"-h"}, "\"-h\""},
+      {{"-help"}, "\"-help\""},
+      {{"-h", "extra"}, "\"extra\""},
       {{""}, "\"\""},
       {{"--help", "extra"}, "\"extra\""},
       {{"--version", "--help"}, "\"--help\""},
@@ -101,17 +120,60 @@ TEST(CommandLine, AnyOtherArgumentPrintsTheUsageOnStderrAndExitsTwo) {
   }
 }
 
-// A help or version that cannot be written is an error, not a silent success.
+// Runs the program with stdout a pipe that nobody reads any more (its reader has gone, as
+// `head -c1` goes after its first byte), with SIGPIPE as a shell leaves it.
+Outcome RunIntoAClosedPipe(const Program& program, const char* option) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {-1000, "", "no pipe"};
+  close(out[0]);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGPIPE, SIG_DFL);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    execl(program.binary, program.binary, option, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), "", said};
+}
+
+// Runs the program with stdout on /dev/full.
+Outcome RunIntoAFullDisk(const Program& program, const char* option) {
+  const std::string command = std::string(program.binary) + " " + option + " >/dev/full";
+  ChildProcess child("/bin/sh", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+                     {"-c", command});
+  const auto code = child.Wait(10s);
+  return {code.value_or(-1000), "", child.Stderr()};
+}
+
+// A help or version that cannot be written is an error, not a silent success nor a death
+// by signal: exit code 1 and the reason.
 TEST(CommandLine, AHelpThatCannotBeWrittenIsReportedWithExitCodeOne) {
-  for (const Program& program : kPrograms) {
-    for (const char* option : {"--help", "--version"}) {
-      SCOPED_TRACE(std::string(program.name) + " " + option);
-      const std::string command = std::string(program.binary) + " " + option + " >/dev/full";
-      ChildProcess child("/bin/sh", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
-                         {"-c", command});
-      EXPECT_EQ(child.Wait(10s).value_or(-1000), 1);
-      EXPECT_EQ(child.Stderr(), std::string(program.name) +
-                                    ": cannot write to stdout: No space left on device\n");
+  struct Sink {
+    Outcome (*run)(const Program&, const char*);
+    const char* reason;
+  };
+  const Sink sinks[] = {{RunIntoAFullDisk, "No space left on device"},
+                        {RunIntoAClosedPipe, "Broken pipe"}};
+  for (const Sink& sink : sinks) {
+    for (const Program& program : kPrograms) {
+      for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(std::string(program.name) + " " + option + ", " + sink.reason);
+        const Outcome run = sink.run(program, option);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.err, std::string(program.name) + ": cannot write to stdout: " +
+                               sink.reason + "\n");
+      }
     }
   }
 }

@@ -36,32 +36,39 @@ struct Surfaces {
 struct HostileCall {
   const char* name;
   std::function<void(Surfaces&)> call;
-  int exit_code;  // 0: the call returns
+  int exit_code;            // 0: the call returns
+  const char* why = "";     // the line before the report that names the misuse, if any
 };
+
+// What the report of a bad surface says first (no character in them is special in a pattern).
+constexpr const char* kNull = "a drawing call on a null surface";
+constexpr const char* kReleased = "a drawing call on a released surface: ReleaseBMP gave it back";
+constexpr const char* kNoWindowYet = "a drawing call before CreateWin: the window has no surface yet";
 
 void PrintTo(const HostileCall& c, std::ostream* out) { *out << c.name; }
 
 const HostileCall kCalls[] = {
-    // Bad surfaces: 216.
-    {"null_bar", [](Surfaces&) { Bar(nullptr, 0, 0, 1, 1, RED); }, 216},
-    {"null_ellipse", [](Surfaces&) { Ellipse(nullptr, 5, 5, 2, 2, 0, TWO_PI, RED, RED); }, 216},
-    {"null_clear", [](Surfaces&) { Clear(nullptr, RED); }, 216},
-    {"null_blit_source", [](Surfaces& s) { DrawBMP(nullptr, s.S); }, 216},
-    {"null_blit_target", [](Surfaces& s) { DrawBMP(s.S, nullptr, 0, 0, 0); }, 216},
-    {"null_blended_blit", [](Surfaces& s) { DrawBMP(s.S, nullptr, 0, 0, 4, 4, 0, 0, 4, 4, 127u << 24); }, 216},
-    {"null_text", [](Surfaces&) { DrawTextXY(nullptr, "60", 0, 0, WHITE); }, 216},
-    {"null_font", [](Surfaces&) { SetFont(nullptr); }, 216},
-    {"null_pen", [](Surfaces&) { SetPenColor(nullptr, RED); }, 216},
-    {"null_copy_of", [](Surfaces&) { CreateBMP(nullptr); }, 216},
-    {"released_bar", [](Surfaces& s) { Bar(s.R, 0, 0, 1, 1, RED); }, 216},
-    {"released_blit_source", [](Surfaces& s) { DrawBMP(s.R, s.S); }, 216},
-    {"released_blit_target", [](Surfaces& s) { DrawBMP(s.S, s.R, 0, 0, 0); }, 216},
-    {"released_text", [](Surfaces& s) { DrawTextXY(s.R, "60", 0, 0, WHITE); }, 216},
-    {"clear_before_createwin", [](Surfaces&) { Clear(); }, 216},
-    {"circle_before_createwin", [](Surfaces&) { Circle(10, 10, 5, WHITE); }, 216},
-    {"pixel_before_createwin", [](Surfaces&) { SetPixel(0, 0, WHITE); }, 216},
-    {"text_before_createwin", [](Surfaces&) { DrawTextXY("60", 0, 0, WHITE); }, 216},
-    {"font_before_createwin", [](Surfaces&) { SetFont(); }, 216},
+    // Bad surfaces: 216, the misuse named.
+    {"null_bar", [](Surfaces&) { Bar(nullptr, 0, 0, 1, 1, RED); }, 216, kNull},
+    {"null_ellipse", [](Surfaces&) { Ellipse(nullptr, 5, 5, 2, 2, 0, TWO_PI, RED, RED); }, 216, kNull},
+    {"null_clear", [](Surfaces&) { Clear(nullptr, RED); }, 216, kNull},
+    {"null_blit_source", [](Surfaces& s) { DrawBMP(nullptr, s.S); }, 216, kNull},
+    {"null_blit_target", [](Surfaces& s) { DrawBMP(s.S, nullptr, 0, 0, 0); }, 216, kNull},
+    {"null_blended_blit", [](Surfaces& s) { DrawBMP(s.S, nullptr, 0, 0, 4, 4, 0, 0, 4, 4, 127u << 24); }, 216, kNull},
+    {"null_text", [](Surfaces&) { DrawTextXY(nullptr, "60", 0, 0, WHITE); }, 216, kNull},
+    {"null_font", [](Surfaces&) { SetFont(nullptr); }, 216, kNull},
+    {"null_pen", [](Surfaces&) { SetPenColor(nullptr, RED); }, 216, kNull},
+    {"null_copy_of", [](Surfaces&) { CreateBMP(nullptr); }, 216, kNull},
+    {"released_bar", [](Surfaces& s) { Bar(s.R, 0, 0, 1, 1, RED); }, 216, kReleased},
+    {"released_blit_source", [](Surfaces& s) { DrawBMP(s.R, s.S); }, 216, kReleased},
+    {"released_blit_target", [](Surfaces& s) { DrawBMP(s.S, s.R, 0, 0, 0); }, 216, kReleased},
+    {"released_text", [](Surfaces& s) { DrawTextXY(s.R, "60", 0, 0, WHITE); }, 216, kReleased},
+    {"clear_before_createwin", [](Surfaces&) { Clear(); }, 216, kNoWindowYet},
+    {"circle_before_createwin", [](Surfaces&) { Circle(10, 10, 5, WHITE); }, 216, kNoWindowYet},
+    {"pixel_before_createwin", [](Surfaces&) { SetPixel(0, 0, WHITE); }, 216, kNoWindowYet},
+    {"text_before_createwin", [](Surfaces&) { DrawTextXY("60", 0, 0, WHITE); }, 216, kNoWindowYet},
+    {"font_before_createwin", [](Surfaces&) { SetFont(); }, 216, kNoWindowYet},
+    {"frame_before_createwin", [](Surfaces&) { FreshWin(); }, 216, kNoWindowYet},
     // Values outside what the platform takes: 201, 215, 207.
     {"bar_sum_overflows", [](Surfaces& s) { Bar(s.S, -5, 2147483600, 1, 100, RED); }, 215},
     {"ellipse_box_overflows", [](Surfaces& s) { Ellipse(s.S, 2147483000, 0, 1000, 1, 0, 1, RED, RED); }, 215},
@@ -98,8 +105,9 @@ class HostileCalls : public ::testing::TestWithParam<HostileCall> {};
 TEST_P(HostileCalls, EndWithTheirErrorOrCostWhatTheyTouch) {
   const HostileCall& c = GetParam();
   if (c.exit_code != 0) {
+    const std::string why = *c.why != '\0' ? std::string(c.why) + "\n" : "";
     const std::string report =
-        "^Runtime error " + std::to_string(c.exit_code) + " at \\$[0-9A-F]{16}\n";
+        "^" + why + "Runtime error " + std::to_string(c.exit_code) + " at \\$[0-9A-F]{16}\n";
     EXPECT_EXIT(
         {
           Surfaces s;

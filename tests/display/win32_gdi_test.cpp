@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,7 +45,7 @@ TEST(Win32HandlesDeathTest, ADrawingCallFromASecondThreadIsARunTimeErrorThatSays
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(216),
-      "^Runtime error 216 at \\$[0-9A-F]{16}\na drawing call from a second thread");
+      "^a drawing call from a second thread: [^\n]*\nRuntime error 216 at \\$[0-9A-F]{16}\n");
 }
 
 TEST(Win32Handles, DeletedHandleIsStaleAndCreatingReusesSlots) {
@@ -93,6 +94,37 @@ TEST(Win32Raster, FillRectIsRightAndBottomExclusiveAndColoursExact) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
       EXPECT_EQ(s.At(x, y), (x >= 2 && x < 5 && y >= 3 && y < 7) ? 0x000100u : 0u) << x << "," << y;
+}
+
+// A fill of the whole bitmap leaves every pixel that value, whatever was drawn since the last
+// one (which a repeated fill of one value need only overwrite) and however: shapes, text,
+// blits, writes through the surface's pixels.
+TEST(Win32Raster, AWholeFillLeavesNothingOfWhatWasDrawnBefore) {
+  Surface s(24, 16, 0);
+  Surface other(24, 16, 0x00FF00);
+  const RECT all{0, 0, 24, 16};
+  const HBRUSH black = CreateSolidBrush(0), grey = CreateSolidBrush(0x808080);
+  const std::vector<std::function<void()>> draws = {
+      [&] { SetPixel(s.dc, 23, 15, 0xFFFFFF); },
+      [&] { const RECT r{3, 2, 9, 5}; FillRect(s.dc, &r, grey); },
+      [&] { Pie(s.dc, 4, 4, 14, 12, 14, 8, 14, 8); },
+      [&] { SetBkMode(s.dc, TRANSPARENT); TextOutA(s.dc, 2, 0, "8", 1); },
+      [&] { BitBlt(s.dc, 10, 6, 5, 5, other.dc, 0, 0, SRCCOPY); },
+      [&] { BitBlt(s.dc, 0, 0, 6, 6, s.dc, 12, 8, SRCCOPY); },
+      [&] { PixelSurface p{}; ext::GetMemorySurface(s.dc, p); p.Row(7)[20] = 0x123456; },
+  };
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    for (const HBRUSH fill : {black, black, grey, grey, black}) {
+      draws[i]();
+      if (i > 0) draws[i - 1]();
+      FillRect(s.dc, &all, fill);
+      const COLORREF want = fill == black ? 0 : 0x808080;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) ASSERT_EQ(s.At(x, y), want) << "draw " << i << " at " << x << "," << y;
+    }
+  }
+  DeleteObject(black);
+  DeleteObject(grey);
 }
 
 TEST(Win32Raster, WholePieDrawsOneRadiusWithThePen) {

@@ -2,7 +2,9 @@
 // backend (a blit into a window context presents), metrics with and without a backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/win32/win32.hpp"
@@ -15,7 +17,8 @@ class FakeBackend : public WindowBackend {
  public:
   std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(16 * 8, 0);
   int locks = 0, unlocks = 0;
-  RECT last_changed{};
+  RECT last_changed{};  // what the bands cover together
+  std::vector<RECT> bands;  // as the last unlock gave them
   HWND window = 0;
 
   bool LockClientSurface(HWND hwnd, PixelSurface& s) override {
@@ -24,9 +27,18 @@ class FakeBackend : public WindowBackend {
     s = PixelSurface{pixels.data(), 16, 8, 16};
     return true;
   }
-  void UnlockClientSurface(HWND, const RECT& changed) override {
+  void UnlockClientSurface(HWND, std::span<const RECT> changed) override {
     ++unlocks;
-    last_changed = changed;
+    bands.assign(changed.begin(), changed.end());
+    last_changed = RECT{};
+    for (const RECT& c : changed) {
+      if (c.left >= c.right || c.top >= c.bottom) continue;
+      last_changed = last_changed.left >= last_changed.right
+                         ? c
+                         : RECT{std::min(last_changed.left, c.left), std::min(last_changed.top, c.top),
+                                std::max(last_changed.right, c.right),
+                                std::max(last_changed.bottom, c.bottom)};
+    }
   }
   bool GetWindowRect(HWND hwnd, RECT& r) override {
     if (hwnd != window) return false;
@@ -91,6 +103,64 @@ TEST(Win32Seam, BlitIntoWindowContextReachesTheWindowAndPresents) {
   SetWindowBackend(nullptr);
   DeleteDC(mem);
   DeleteObject(bm);
+}
+
+// A copy from a bitmap into a window that repeats the last one copies and presents only the
+// rows drawn in the bitmap since (a clear that changes nothing draws nothing); anything else
+// written into the window, or its contents lost, makes the next copy a whole one again.
+TEST(Win32Seam, ARepeatedCopyIntoAWindowPresentsOnlyWhatChanged) {
+#if defined(GRAVITY_PRESENT_WHOLE_FRAMES)
+  GTEST_SKIP() << "this build presents whole frames";
+#endif
+  FakeBackend backend;
+  int window_object = 0;
+  backend.window = CreateWindowHandle(&window_object);
+  SetWindowBackend(&backend);
+  const HDC mem = CreateCompatibleDC(0);
+  const HBITMAP bm = CreateCompatibleBitmap(mem, 16, 8);
+  SelectObject(mem, bm);
+  const HBRUSH black = CreateSolidBrush(0x000000), blue = CreateSolidBrush(0xFF0000);
+  const RECT all{0, 0, 16, 8};
+  const HDC wdc = GetDC(backend.window);
+  const auto present = [&] {
+    backend.last_changed = RECT{};
+    GdiTransparentBlt(wdc, 0, 0, 16, 8, mem, 0, 0, 16, 8, 0x000100);
+    const RECT r = backend.last_changed;
+    return std::vector<LONG>{r.left, r.top, r.right, r.bottom};
+  };
+  using Rect = std::vector<LONG>;
+  const Rect whole{0, 0, 16, 8}, nothing{0, 0, 0, 0};
+
+  FillRect(mem, &all, black);
+  EXPECT_EQ(present(), whole);  // the first copy
+  FillRect(mem, &all, black);
+  EXPECT_EQ(present(), nothing);
+  SetPixel(mem, 3, 2, 0x0000FF);
+  const RECT bar{1, 5, 5, 6};
+  FillRect(mem, &bar, blue);
+  EXPECT_EQ(present(), (Rect{1, 2, 5, 6}));
+  EXPECT_EQ(backend.pixels[2 * 16 + 3], 0xFF0000u);
+  EXPECT_EQ(backend.pixels[5 * 16 + 4], 0x0000FFu);
+  FillRect(mem, &all, black);  // clears only what was drawn
+  EXPECT_EQ(present(), (Rect{1, 2, 5, 6}));
+  EXPECT_EQ(backend.pixels[2 * 16 + 3], 0u);
+  EXPECT_EQ(backend.pixels[5 * 16 + 4], 0u);
+
+  SetPixel(wdc, 9, 7, 0xFFFFFF);  // drawn into the window itself
+  EXPECT_EQ(present(), whole);
+  EXPECT_EQ(backend.pixels[7 * 16 + 9], 0u);
+  WindowContentsLost(backend.window);
+  EXPECT_EQ(present(), whole);
+  GdiTransparentBlt(wdc, 0, 0, 16, 4, mem, 0, 0, 16, 4, 0x000100);  // another copy
+  EXPECT_EQ(present(), whole);
+
+  ReleaseDC(backend.window, wdc);
+  DestroyWindowHandle(backend.window);
+  SetWindowBackend(nullptr);
+  DeleteDC(mem);
+  DeleteObject(bm);
+  DeleteObject(black);
+  DeleteObject(blue);
 }
 
 TEST(Win32System, CounterIsMonotonicNanoseconds) {

@@ -109,6 +109,32 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOfWindow, WindowEndedFromOutside, ::testing::V
                                   (param_info.param.ending == Ending::kDestroy ? "_destroyed" : "_closed");
                          });
 
+// A window destroyed just as its program asks the server for a new drawing context on it,
+// as SDL does when it rebuilds the window's surface after the window manager has given the
+// window its maximised size: tribody's window is destroyed 0 to 9 ms after it appears, the
+// moments at which that rebuild comes. tribody goes on every time, silently.
+// (gone_window_context_test makes that order by hand, every time.)
+TEST(WindowDestroyedWhileItsSurfaceIsRebuilt, TribodyGoesOnEveryTime) {
+  testing_support::XServer server({.window_manager = true});
+  XScreen screen(server.display());
+  const Program& tribody = display_faults::kTribody;
+  const int runs = testing_support::RepeatedRuns(50);
+  for (int run = 0; run < runs; ++run) {
+    const auto gap = std::chrono::milliseconds(run % 10);
+    SCOPED_TRACE("run " + std::to_string(run) + ", destroyed " + std::to_string(gap.count()) +
+                 " ms after it appeared");
+    ChildProcess program(tribody.binary, server.display());
+    const std::optional<XWindow> window = screen.FindWindowByPid(program.pid(), 20s);
+    ASSERT_TRUE(window.has_value()) << program.Stderr();
+    std::this_thread::sleep_for(gap);
+    screen.Destroy(*window);
+    ASSERT_TRUE(WaitUntil([&] { return !screen.WindowExists(*window); }, 5s));
+    EXPECT_TRUE(KeepsRunning(program, 5)) << program.Stderr();
+    EXPECT_TRUE(program.Running()) << program.Stderr();
+    EXPECT_EQ(program.Stderr(), "");
+  }
+}
+
 class CompositorKilledWhileStarting : public ::testing::TestWithParam<Program> {};
 
 // The compositor stops answering while the program connects and makes its window, then

@@ -160,6 +160,39 @@ TEST(DriftfieldPairForces, EveryKernelOnOneAndTwoThreadsMatchesThePairLoopBitFor
   EXPECT_EQ(std::memcmp(&plain[0][1], &plain[0][0], sizeof(PT)), 0) << "still coincident";
 }
 
+// The program may change its form or thread count between any two steps, also between a
+// pass anticipated and the call that takes it: every change gives the pair loop's bits.
+class EverChangingPass {
+ public:
+  EverChangingPass() {
+    for (const auto& form : driftfield::SupportedPairForms())
+      for (int threads : {2, 1}) passes_.emplace_back(form, threads);
+  }
+  void operator()(Grid& field) const { Next()(field); }
+  void Anticipate(const Grid& field) const { Next().Anticipate(field); }
+
+ private:
+  const driftfield::KernelPassOne& Next() const {
+    // Steps of three through one more than their count: each pass meets others both ways.
+    turn_ = (turn_ + 3) % (passes_.size() + 1);
+    return passes_[turn_ % passes_.size()];
+  }
+  std::vector<driftfield::KernelPassOne> passes_;
+  mutable std::size_t turn_ = 0;
+};
+
+TEST(DriftfieldPairForces, ChangingTheFormOrThreadCountMidRunKeepsThePairLoopsBits) {
+  Grid plain = SeededFieldWithCoincidentParticles();
+  Grid changing = plain;
+  const EverChangingPass pass;
+  auto no_pixels = [](std::int16_t, std::int16_t, std::uint16_t) {};
+  for (int step = 1; step <= 300; ++step) {
+    driftfield::GoNext(plain, no_pixels, driftfield::ApplyPairForcesPlain);
+    driftfield::GoNext(changing, no_pixels, pass);
+    ASSERT_TRUE(SameBits(changing, plain)) << "differs after step " << step;
+  }
+}
+
 // A pass anticipated for a field that then changes (a caller moving a particle, or another
 // field altogether) is thrown away: the call computes the pass for the field it is given.
 TEST(DriftfieldPairForces, AnAnticipatedPassForAFieldThatChangedIsNotUsed) {

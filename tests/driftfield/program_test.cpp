@@ -63,6 +63,8 @@ TEST(DriftfieldProgram, OnAScreenTooSmallForTheModeItReportsAndExitsOne) {
                                             {"GRAVITY_SEED", "7"}});  // no clock seed to print
   EXPECT_EQ(program.Wait(10s), 1);
   EXPECT_EQ(program.Stderr(),
+            "Error: no Graph window: the screen, 640 x 480 pixels usable, is too small for the "
+            "800 x 600 window plus its frame\n"
             "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n");
   EXPECT_EQ(program.Stdout(), "");
 }

@@ -124,6 +124,13 @@ TEST(OrreryFrame, EveryFormOfTheSubStepsGivesSubStepsBitsAfterEachFrame) {
         ASSERT_EQ(Seen(), plain[static_cast<std::size_t>(frame)]) << "frame " << frame;
       }
     }
+    // As the program's review may have them: another form every frame.
+    SCOPED_TRACE(std::string(start.name) + ", the forms taking turns");
+    start.set();
+    for (int frame = 0; frame < start.frames; ++frame) {
+      forms[static_cast<std::size_t>(frame) % forms.size()].second(static_cast<std::int32_t>(STEP));
+      ASSERT_EQ(Seen(), plain[static_cast<std::size_t>(frame)]) << "frame " << frame;
+    }
   }
 }
 

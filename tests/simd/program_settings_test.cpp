@@ -1,5 +1,5 @@
-// GRAVITY_SIMD and GRAVITY_THREADS end to end, on every program: a bad value ends it with
-// exit code 2 before any window, a good one runs it as usual.
+// GRAVITY_SIMD and GRAVITY_THREADS end to end, on every program: a bad value ends a program
+// that reads it with exit code 2 before any window, a good one runs it as usual.
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -60,8 +60,6 @@ TEST(ProgramSimdSettings, AMalformedValueEndsEveryProgramWithExitCodeTwoBeforeAn
        "Error: GRAVITY_SIMD=\"\\x1b[2J\\\"sse2\\\"\\x0a\" is not one of " + std::string(kSimdValues)},
       {"GRAVITY_SIMD", std::string(1000, 'a'),
        "Error: GRAVITY_SIMD=\"" + std::string(40, 'a') + "\"... (1000 bytes) is not one of " + kSimdValues},
-      {"GRAVITY_THREADS", "3", "Error: GRAVITY_THREADS=\"3\" is not 1 or 2"},
-      {"GRAVITY_THREADS", "", "Error: GRAVITY_THREADS=\"\" is not 1 or 2"},
   };
   for (const char* program_path : kPrograms) {
     for (const Case& c : cases) {
@@ -69,6 +67,23 @@ TEST(ProgramSimdSettings, AMalformedValueEndsEveryProgramWithExitCodeTwoBeforeAn
       ChildProcess program = WithoutDisplay(program_path, c.variable, c.value);
       EXPECT_EQ(program.Wait(10s), 2);
       EXPECT_EQ(program.Stderr(), c.message + "\n");
+    }
+  }
+}
+
+// GRAVITY_THREADS is read by driftfield alone, whose pair forces share their work: there a
+// bad value ends it like a bad GRAVITY_SIMD; the others leave it alone and go on to their
+// window.
+TEST(ProgramThreadsSetting, AMalformedValueEndsTheProgramThatReadsItOnly) {
+  for (const char* program_path : kPrograms) {
+    const bool reads_it = std::string(program_path) == DRIFTFIELD_BINARY;
+    for (const char* value : {"3", "", "AUTO"}) {
+      SCOPED_TRACE(std::string(program_path) + " with GRAVITY_THREADS=" + value);
+      ChildProcess program = WithoutDisplay(program_path, "GRAVITY_THREADS", value);
+      EXPECT_EQ(program.Wait(10s), reads_it ? 2 : 1);
+      const std::string refusal =
+          "Error: GRAVITY_THREADS=\"" + std::string(value) + "\" is not auto, 1 or 2\n";
+      EXPECT_EQ(program.Stderr() == refusal, reads_it) << program.Stderr();
     }
   }
 }
@@ -108,6 +123,7 @@ TEST(ProgramSimdSettings, ValidValuesRunEveryProgramAsUsual) {
   };
   const Case cases[] = {{TRIBODY_BINARY, "auto", "1"},
                         {DRIFTFIELD_BINARY, "plain", "2"},
+                        {DRIFTFIELD_BINARY, "auto", "auto"},
                         {DRIFTFIELD_BINARY, simd::SetName(kArchitectureSets[0]), "2"},
                         {SWARMFALL_BINARY, "plain", "1"},
                         {ORRERY_BINARY, "plain", "2"}};

@@ -1,7 +1,8 @@
-// GRAVITY_SIMD and GRAVITY_THREADS: which values are taken, how a bad one is quoted, and
+// GRAVITY_SIMD and GRAVITY_THREADS: which values are taken, how the help names them, and
 // which forms a forced set leaves a kernel.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -48,11 +49,24 @@ TEST(SimdSetting, TheSetNamesAndAutoAreTakenAndNothingElse) {
   }
 }
 
-TEST(ThreadsSetting, OnlyOneAndTwo) {
-  EXPECT_EQ(simd::ParseThreadsSetting("1"), 1);
-  EXPECT_EQ(simd::ParseThreadsSetting("2"), 2);
-  for (const char* bad : {"", "0", "3", "01", " 2", "2x", "auto", "-1"})
-    EXPECT_EQ(simd::ParseThreadsSetting(bad), std::nullopt) << bad;
+TEST(ThreadsSetting, AutoOneAndTwoOnly) {
+  for (const auto& [text, count] : {std::pair<const char*, std::optional<int>>{"auto", std::nullopt},
+                                    {"1", 1}, {"2", 2}}) {
+    const auto setting = simd::ParseThreadsSetting(text);
+    ASSERT_TRUE(setting.has_value()) << text;
+    EXPECT_EQ(setting->count, count) << text;
+  }
+  for (const char* bad : {"", "0", "3", "01", " 2", "2x", "AUTO", "auto ", "-1"})
+    EXPECT_FALSE(simd::ParseThreadsSetting(bad).has_value()) << bad;
+}
+
+// The help's words name exactly the values that are taken, the widest set last.
+TEST(SimdSetting, TheHelpNamesThisArchitecturesSets) {
+#if defined(__x86_64__)
+  EXPECT_EQ(simd::SimdValuesInWords(), "auto, plain, sse2, avx, avx2 or avx512");
+#elif defined(__aarch64__)
+  EXPECT_EQ(simd::SimdValuesInWords(), "auto, plain or neon");
+#endif
 }
 
 TEST(Within, AForcedSetAllowsThePlainFormNarrowerX86SetsAndItselfOnly) {

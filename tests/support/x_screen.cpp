@@ -162,6 +162,21 @@ void XScreen::Resize(Window window, int width, int height) {
   XSync(dpy_, False);
 }
 
+void XScreen::PassWindowOver(Window window) {
+  const Geometry g = GeometryOf(window);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;  // placed exactly there, with or without a manager
+  attributes.background_pixel = 0x336699;
+  const Window cover = XCreateWindow(
+      dpy_, DefaultRootWindow(dpy_), g.x, g.y, static_cast<unsigned>(g.width),
+      static_cast<unsigned>(g.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+      CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(dpy_, cover);
+  XSync(dpy_, False);
+  XDestroyWindow(dpy_, cover);
+  XSync(dpy_, False);
+}
+
 void XScreen::RequestClose(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -71,6 +71,9 @@ class XScreen {
   void RequestClose(XWindow window);  // WM_DELETE_WINDOW, as a window manager sends it
   void Destroy(XWindow window);  // as another client may (xdotool windowclose does)
   void Move(XWindow window, int x, int y);  // the client window, in root coordinates
+  // Shows a window of the test's own over all of `window` and takes it away again, as a
+  // window dragged across it would: the X server then asks it to draw what was covered.
+  void PassWindowOver(XWindow window);
   void Iconify(XWindow window);  // asks the window manager to minimise it
   void Restore(XWindow window);  // maps it again: a window manager restores it
   void Focus(XWindow window);  // gives it the keyboard, as a click would

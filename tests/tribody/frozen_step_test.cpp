@@ -1,6 +1,6 @@
 // A frozen run names the step whose pixel froze it: for every form, with the freeze at the
-// first pixels, just past a batch's end and deep inside a batch, the step found is the first
-// whose pixels reach the frame that froze, counted by a plain run of that form.
+// first pixels, about the end of a turn or a batch and deep inside one, the step found is
+// the first whose pixels reach the frame that froze, counted by a run of that form.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +29,7 @@ std::vector<Form> EveryForm() {
 std::uint64_t counted = 0;
 void Count(std::int16_t, std::int16_t, std::uint16_t) { ++counted; }
 
-// The pixels the program's first `steps` steps hand on, in Run's batches.
+// The pixels the program's first `steps` steps hand on, in Run's batches and turns.
 std::uint64_t PixelsOfFirst(tribody::RunKernel* form, std::int32_t steps) {
   tribody::Init();
   counted = 0;
@@ -58,17 +58,19 @@ std::optional<tribody::StepsDone> FrozenAt(tribody::RunKernel* form, std::uint64
 }
 
 TEST(TribodyFreeze, TheStepFoundIsTheFirstWhosePixelsReachTheFrozenFrame) {
-  constexpr std::int32_t kTotal = 2 * tribody::kBatch;
+  constexpr std::int32_t kTotal = 2 * tribody::kRunBatchSteps;
   for (const Form& form : EveryForm()) {
-    const std::uint64_t first_batch = PixelsOfFirst(form.run, tribody::kBatch);
+    const std::uint64_t first_turn = PixelsOfFirst(form.run, tribody::kRunTurnSteps);
+    const std::uint64_t first_batch = PixelsOfFirst(form.run, tribody::kRunBatchSteps);
     const struct {
       const char* name;
       std::uint64_t frames;
     } cases[] = {{"the first pixel", 1},
                  {"the first few steps' pixels", 1000},
-                 {"the last of the first batch", first_batch},
+                 {"the last of the first turn", first_turn},
+                 {"just past the first turn", first_turn + 1},
                  {"just past the first batch", first_batch + 1},
-                 {"deep in a batch", first_batch + first_batch / 2}};
+                 {"deep in a turn", first_batch + first_turn / 2}};
     for (const auto& c : cases) {
       SCOPED_TRACE(form.name + ", " + c.name + ": " + std::to_string(c.frames) + " frames");
       const auto frozen = FrozenAt(form.run, c.frames, kTotal);
@@ -85,11 +87,11 @@ TEST(TribodyFreeze, TheStepFoundIsTheFirstWhosePixelsReachTheFrozenFrame) {
 // at the same step; the plain form, which hands on all four points of every step, at the
 // 1,000,000th.
 TEST(TribodyFreeze, ThePagesFrozenRunStopsAtTheSameStepInEveryLaneForm) {
-  constexpr std::int32_t kTotal = 4 * tribody::kBatch;
+  constexpr std::int32_t kTotal = 4 * tribody::kRunBatchSteps;
   EXPECT_EQ(FrozenAt(tribody::RunPlain, 4'000'000, kTotal),
             (tribody::StepsDone{1'000'000, kTotal}));
   for (const auto& form : tribody::SupportedRunForms()) {
-    EXPECT_EQ(FrozenAt(form.function, 4'000'000, kTotal), (tribody::StepsDone{3'189'596, kTotal}))
+    EXPECT_EQ(FrozenAt(form.function, 4'000'000, kTotal), (tribody::StepsDone{3'188'016, kTotal}))
         << form.name;
   }
 }

@@ -73,6 +73,8 @@ TEST(TribodyProgram, WithoutADisplayItReportsAndExitsOne) {
   ChildProcess program(TRIBODY_BINARY, "");
   EXPECT_EQ(program.Wait(10s), 1);
   EXPECT_EQ(program.Stderr(),
+            "Error: no Graph window: no display server is named (DISPLAY and WAYLAND_DISPLAY "
+            "are unset)\n"
             "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n");
 }
 

@@ -49,10 +49,9 @@ bool OnWayland() { return std::string_view(SDL_GetCurrentVideoDriver()) == "wayl
 
 // SDL's failure in its own words, unless the display is going away: then it ends the program
 // as the lost display it is.
-void Complain(const char* what) {
+std::string InSdlsWords(const char* what) {
   sdl_video::EndIfCompositorGoing();
-  std::fprintf(stderr, "Error: %s: %s\n", what, SDL_GetError());
-  std::fflush(stderr);
+  return std::string(what) + ": " + SDL_GetError();
 }
 
 // Everything the window thread owns while the window is open.
@@ -67,6 +66,8 @@ class WindowService {
   std::int16_t Show(WindowMode mode);
   void Serve();
   void Destroy();
+  // Why Show opened no window.
+  const std::string& Why() const { return why_; }
 
  private:
   // Maximises the shown window and waits for the size the compositor gives it.
@@ -81,13 +82,19 @@ class WindowService {
   SDL_Window* window_ = nullptr;
   SDL_Surface* staging_ = nullptr;  // for a window surface whose pixels are not 0x00RRGGBB
   bool repaint_ = true;
+  std::string why_;
 };
 
 std::int16_t WindowService::Show(WindowMode mode) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return kGrNotDetected;
-  if (mode == WindowMode::k800x600 && (usable.w < kModeWidth || usable.h < kModeHeight))
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    why_ = InSdlsWords("the screen's size is unknown");
+    return kGrNotDetected;
+  }
+  if (mode == WindowMode::k800x600 && (usable.w < kModeWidth || usable.h < kModeHeight)) {
+    why_ = TooSmallFor800x600(usable.w, usable.h) + " plus its frame";
     return kGrInvalidMode;
+  }
 
   const bool maximised = mode == WindowMode::kMaximised;
   // A compositor sizes a maximised window itself (its output less its panels, which SDL's
@@ -103,7 +110,7 @@ std::int16_t WindowService::Show(WindowMode mode) {
   window_ = SDL_CreateWindow(TakeTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              first.x, first.y, flags);
   if (window_ == nullptr) {
-    Complain("cannot open the Graph window");
+    why_ = InSdlsWords("SDL could not make it");
     return kGrError;
   }
   sdl_video::WatchDisplay(window_);
@@ -112,6 +119,9 @@ std::int16_t WindowService::Show(WindowMode mode) {
   const Borders b = BordersOf(window_);
   const SDL_Point client{usable.w - b.left - b.right, usable.h - b.top - b.bottom};
   if (!maximised && (client.x < kModeWidth || client.y < kModeHeight)) {
+    why_ = TooSmallFor800x600(usable.w, usable.h) + " plus its frame (which takes " +
+           std::to_string(b.left + b.right) + " x " + std::to_string(b.top + b.bottom) +
+           " pixels)";
     Destroy();
     return kGrInvalidMode;
   }
@@ -120,7 +130,7 @@ std::int16_t WindowService::Show(WindowMode mode) {
                                             : client;
   surface_.Resize(size.x, size.y);
   if (!Present()) {
-    Complain("the Graph window has no surface to draw into");
+    why_ = InSdlsWords("it has no surface to draw into");
     Destroy();
     return kGrError;
   }
@@ -239,19 +249,28 @@ void AllowWakeUps(GraphWindow::Control& control, bool allowed) {
   control.can_wake = allowed;
 }
 
+struct Outcome {
+  std::int16_t result;
+  std::string why;
+};
+
 void RunWindowThread(WindowMode mode, KeptSurface& surface, GraphWindow::Control& control,
-                     std::promise<std::int16_t> shown) {
+                     std::promise<Outcome> shown) {
   pthread_setname_np(pthread_self(), "graph-window");
   rt::MaskFpTrapsForThisThread();
-  if (!sdl_video::Start()) {
-    shown.set_value(kGrNotDetected);
+  if (!sdl_video::Start(sdl_video::Characters::kNotRead)) {  // Graph reads keys only
+    // When a display was named, Start has said why it cannot be used.
+    shown.set_value({kGrNotDetected, sdl_video::DisplayNamed()
+                                         ? ""
+                                         : "no display server is named (DISPLAY and "
+                                           "WAYLAND_DISPLAY are unset)"});
     return;
   }
   AllowWakeUps(control, true);
   {
     WindowService service(surface, control);
     const std::int16_t result = service.Show(mode);
-    shown.set_value(result);
+    shown.set_value({result, service.Why()});
     if (result == kGrOk) service.Serve();
   }
   AllowWakeUps(control, false);
@@ -261,16 +280,17 @@ void RunWindowThread(WindowMode mode, KeptSurface& surface, GraphWindow::Control
 
 }  // namespace
 
-std::int16_t GraphWindow::Open(WindowMode mode, KeptSurface& surface) {
+std::int16_t GraphWindow::Open(WindowMode mode, KeptSurface& surface, std::string& why) {
   Close();
   control_.quit.store(false);
-  std::promise<std::int16_t> shown;
+  std::promise<Outcome> shown;
   auto result = shown.get_future();
   thread_ = std::thread(RunWindowThread, mode, std::ref(surface), std::ref(control_),
                         std::move(shown));
-  const std::int16_t code = result.get();
-  if (code != kGrOk) Close();
-  return code;
+  const Outcome outcome = result.get();
+  if (outcome.result != kGrOk) Close();
+  why = outcome.why;
+  return outcome.result;
 }
 
 void GraphWindow::Close() {

@@ -17,11 +17,17 @@ bool shown = false;
 
 }  // namespace
 
-std::int16_t GraphWindow::Open(WindowMode mode, KeptSurface& surface) {
+std::int16_t GraphWindow::Open(WindowMode mode, KeptSurface& surface, std::string& why) {
   std::int32_t width = 0, height = 0;
-  if (!web_page::ScreenSize(width, height)) return kGrNotDetected;
+  if (!web_page::ScreenSize(width, height)) {
+    why = "the page has no screen to show it on";
+    return kGrNotDetected;
+  }
   if (mode == WindowMode::k800x600) {
-    if (width < kModeWidth || height < kModeHeight) return kGrInvalidMode;
+    if (width < kModeWidth || height < kModeHeight) {
+      why = TooSmallFor800x600(width, height);
+      return kGrInvalidMode;
+    }
     width = kModeWidth;
     height = kModeHeight;
   }

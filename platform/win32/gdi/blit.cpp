@@ -1,11 +1,15 @@
 // BitBlt, StretchBlt, GdiTransparentBlt and GdiAlphaBlend.
 //
-// Equal sizes copy 1:1 row by row (the key-colour copy in SIMD lanes, key_copy.hpp);
+// Equal sizes copy 1:1 row by row (the key-colour copy in SIMD lanes, key_copy.hpp); a
+// plain or key-colour copy from a bitmap into a window that repeats the window's last copy
+// copies and presents only the rows that changed in the bitmap since (changed_rows.hpp);
 // different sizes map each destination pixel centre to the nearest
 // source pixel: xs + floor((2 i + 1) ws / (2 wd)). Both rectangles are clipped to their
 // surfaces; source pixels outside the source surface are not drawn.
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "platform/win32/gdi/gdi.hpp"
 #include "platform/win32/gdi/gdi_internal.hpp"
@@ -25,7 +29,11 @@ constexpr std::uint32_t Div255Round(std::uint32_t t) {
   return (t + (t >> 8)) >> 8;
 }
 
+// Ops that give the same destination when repeated over the same source pixels have a
+// record key (the key pixel, or none): a window filled by one can be brought up to date
+// from the changed rows alone.
 struct CopyOp {
+  std::uint32_t record_key() const { return detail::PresentedCopy::kNoKey; }
   void Row(const std::uint32_t* s, std::uint32_t* d, i64 n) const {
     for (i64 i = 0; i < n; ++i) d[i] = s[i] & kRgb;
   }
@@ -34,6 +42,7 @@ struct CopyOp {
 
 struct KeyOp {
   std::uint32_t key;  // pixel value of the key colour
+  std::uint32_t record_key() const { return key; }
   void Row(const std::uint32_t* s, std::uint32_t* d, i64 n) const { CopyRowWithKey(s, d, n, key); }
   void Pixel(std::uint32_t s, std::uint32_t& d) const {
     s &= kRgb;
@@ -67,17 +76,22 @@ void OverlappingRow(const Op& op, const std::uint32_t* s, std::uint32_t* d, i64 
   }
 }
 
-template <typename Op>
-void OneToOne(const Op& op, Target& dt, const PixelSurface& ds, const PixelSurface& ss, i64 xd,
-              i64 yd, i64 xs, i64 ys, i64 w, i64 h) {
-  // Clip the common rectangle against both surfaces.
+// Clips the common rectangle of a 1:1 copy against both surfaces; false when none is left.
+bool ClipOneToOne(const PixelSurface& ds, const PixelSurface& ss, i64& xd, i64& yd, i64& xs,
+                  i64& ys, i64& w, i64& h) {
   i64 shift = std::max<i64>({0, -xd, -xs});
   xd += shift, xs += shift, w -= shift;
   shift = std::max<i64>({0, -yd, -ys});
   yd += shift, ys += shift, h -= shift;
   w = std::min<i64>({w, ds.width - xd, ss.width - xs});
   h = std::min<i64>({h, ds.height - yd, ss.height - ys});
-  if (w <= 0 || h <= 0) return;
+  return w > 0 && h > 0;
+}
+
+template <typename Op>
+void OneToOne(const Op& op, Target& dt, const PixelSurface& ds, const PixelSurface& ss, i64 xd,
+              i64 yd, i64 xs, i64 ys, i64 w, i64 h) {
+  if (!ClipOneToOne(ds, ss, xd, yd, xs, ys, w, h)) return;
   const bool same = ds.pixels == ss.pixels;
   if (same && yd > ys) {
     for (i64 y = h - 1; y >= 0; --y)
@@ -96,6 +110,75 @@ void OneToOne(const Op& op, Target& dt, const PixelSurface& ds, const PixelSurfa
   }
   dt.Changed(static_cast<std::int32_t>(xd), static_cast<std::int32_t>(yd),
              static_cast<std::int32_t>(xd + w), static_cast<std::int32_t>(yd + h));
+}
+
+// The rectangles a window presents for a copy of changed rows: runs of rows at most
+// kBandGap unchanged rows apart, each as wide as its rows' spans together. Past kMaxBands
+// the last band grows to take in the rest, so a present stays a few requests.
+// The rectangles live in one buffer that every copy reuses (a frame allocates nothing), until
+// the window's unlock at the end of the call has presented them.
+class Bands {
+ public:
+  Bands() : bands_(Buffer()) { bands_.clear(); }
+  void Add(i64 y, i64 left, i64 right) {
+    const auto l = static_cast<LONG>(left), t = static_cast<LONG>(y);
+    const auto r = static_cast<LONG>(right), b = static_cast<LONG>(y + 1);
+    if (!bands_.empty() && (bands_.size() == kMaxBands || t - bands_.back().bottom <= kBandGap)) {
+      RECT& last = bands_.back();
+      last = RECT{std::min(last.left, l), last.top, std::max(last.right, r), b};
+    } else {
+      bands_.push_back(RECT{l, t, r, b});
+    }
+  }
+  std::span<const RECT> rects() const { return bands_; }
+
+  static constexpr LONG kBandGap = 8;
+  static constexpr std::size_t kMaxBands = 64;
+
+ private:
+  static std::vector<RECT>& Buffer() {
+    static std::vector<RECT>& buffer = *new std::vector<RECT>(kMaxBands);
+    return buffer;
+  }
+  std::vector<RECT>& bands_;
+};
+
+// A 1:1 copy from a bitmap into a window. When the window's record says that its last copy
+// was this one, from the bitmap as it was then, only the bitmap's changed rows are copied
+// and presented; otherwise the whole rectangle. Either way the bitmap's changes start anew
+// and the window records this copy. False when this does not apply (not a bitmap that
+// keeps its changes, not a window), for the plain 1:1 copy.
+template <typename Op>
+bool CopyChangedRows(const Op& op, Target& dt, const Target& st, i64 xd, i64 yd, i64 xs, i64 ys,
+                     i64 w, i64 h) {
+  detail::PresentedCopy* record = dt.presented();
+  detail::ChangedRows* changes = st.changes();
+  if (record == nullptr || changes == nullptr) return false;
+  const PixelSurface& ds = dt.surface();
+  const PixelSurface& ss = st.surface();
+  if (!ClipOneToOne(ds, ss, xd, yd, xs, ys, w, h)) return true;
+  const auto i32 = [](i64 v) { return static_cast<std::int32_t>(v); };
+  detail::PresentedCopy copy{changes->epoch(), st.bitmap(), i32(xd), i32(yd), i32(xs), i32(ys),
+                             i32(w), i32(h), op.record_key(), ds.pixels, ds.width, ds.height,
+                             ds.stride};
+  Bands bands;
+  const auto copy_row = [&](i64 y, i64 left, i64 right) {
+    op.Row(ss.Row(i32(y)) + left, ds.Row(i32(y - ys + yd)) + (left - xs + xd), right - left);
+    bands.Add(y - ys + yd, left - xs + xd, right - xs + xd);
+  };
+  if (copy.SameCopy(*record)) {
+    changes->ForEach(i32(ys), i32(ys + h), [&](std::int32_t y, std::int32_t l, std::int32_t r) {
+      const i64 left = std::max<i64>(l, xs), right = std::min<i64>(r, xs + w);
+      if (left < right) copy_row(y, left, right);
+    });
+  } else {
+    for (i64 y = ys; y < ys + h; ++y) copy_row(y, xs, xs + w);
+  }
+  changes->Restart();
+  copy.epoch = changes->epoch();
+  *record = copy;
+  dt.PresentBands(bands.rects());
+  return true;
 }
 
 template <typename Op>
@@ -143,6 +226,9 @@ BOOL Blit(const Op& op, HDC dst, i64 xd, i64 yd, i64 wd, i64 hd, HDC src, i64 xs
   const PixelSurface& ss = st.surface();
   if (ds.Empty() || ss.Empty()) return TRUE;
   if (wd == ws && hd == hs) {
+    if constexpr (requires { op.record_key(); }) {
+      if (CopyChangedRows(op, dt, st, xd, yd, xs, ys, wd, hd)) return TRUE;
+    }
     OneToOne(op, dt, ds, ss, xd, yd, xs, ys, wd, hd);
   } else {
     Stretched(op, dt, ds, ss, xd, yd, wd, hd, xs, ys, ws, hs);

@@ -105,8 +105,12 @@ BOOL TextOutW(HDC hdc, std::int32_t x, std::int32_t y, const char16_t* text, std
 
 // Linux extensions (no Win32 counterpart).
 namespace ext {
-// The pixels of the bitmap selected into memory context `hdc` (tests, benchmarks).
+// The pixels of the bitmap selected into memory context `hdc` (tests, benchmarks). The
+// whole bitmap then counts as changed, so that the next drawing call and copy into a window
+// take in what the caller writes through it before them (write, then call this again for
+// the next writes); PeekMemorySurface, to read only, leaves its changes as they are.
 bool GetMemorySurface(HDC hdc, PixelSurface& surface);
+bool PeekMemorySurface(HDC hdc, PixelSurface& surface);
 // Live objects in the handle table (leak tests).
 std::uint32_t LiveObjectCount();
 // Rows and pixels the drawing operations have visited so far (cost tests).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,9 +17,10 @@
 namespace win32::detail {
 
 // For the length of one drawing call: the context and its pixels. A memory context draws
-// into its bitmap; a window context into the client area the backend locks (and the
-// destructor unlocks it with the written rectangle: that presents); a screen context, or a
-// window that cannot be locked, has an empty surface and draws nothing.
+// into its bitmap, and what it writes is marked in the bitmap's changed rows; a window
+// context into the client area the backend locks (and the destructor unlocks it with the
+// written rectangles: that presents); a screen context, or a window that cannot be locked,
+// has an empty surface and draws nothing.
 class Target {
  public:
   explicit Target(HDC hdc);
@@ -32,7 +34,9 @@ class Target {
 
   // Records a written rectangle (already clipped to the surface).
   void Changed(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    if (!locked_ || left >= right || top >= bottom) return;
+    if (left >= right || top >= bottom) return;
+    if (changes_ != nullptr) changes_->Mark(left, top, right, bottom);
+    if (!locked_) return;
     if (changed_.left >= changed_.right) {
       changed_ = RECT{left, top, right, bottom};
     } else {
@@ -43,12 +47,32 @@ class Target {
     }
   }
 
+  // A memory context's bitmap, its handle and changed rows (null when the bitmap keeps
+  // none: empty, or a build that presents whole frames).
+  HBITMAP bitmap() const { return bitmap_; }
+  ChangedRows* changes() const { return changes_; }
+
+  // A window context: the record of the last copy into its surface (null for other kinds).
+  PresentedCopy* presented() const { return presented_; }
+  // The call is a copy that keeps the window's record itself: what it wrote is `bands`
+  // (valid until the end of the call), presented as they are, and the record is not
+  // forgotten for it.
+  void PresentBands(std::span<const RECT> bands) {
+    bands_ = bands;
+    keeps_record_ = true;
+  }
+
  private:
   Object* dc_ = nullptr;
   PixelSurface surface_{};
   bool locked_ = false;
+  bool keeps_record_ = false;
   HWND hwnd_ = 0;
   RECT changed_{0, 0, 0, 0};
+  HBITMAP bitmap_ = 0;
+  ChangedRows* changes_ = nullptr;
+  PresentedCopy* presented_ = nullptr;
+  std::span<const RECT> bands_;
 };
 
 // The rasterizer's work, summed over the process: rows and pixels it visited. Lets tests

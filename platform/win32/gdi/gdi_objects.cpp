@@ -21,6 +21,10 @@ Target::Target(HDC hdc) {
         surface_ = PixelSurface{bm->bitmap.pixels, bm->bitmap.width, bm->bitmap.height,
                                 bm->bitmap.width};
         if (surface_.pixels == nullptr) surface_ = PixelSurface{};
+        bitmap_ = dc->dc.bitmap;
+#if !defined(GRAVITY_PRESENT_WHOLE_FRAMES)
+        changes_ = bm->bitmap.changes;
+#endif
       }
       break;
     case DcKind::kWindow:
@@ -31,6 +35,8 @@ Target::Target(HDC hdc) {
           locked_ = true;
           hwnd_ = dc->dc.hwnd;
           surface_ = s.Empty() ? PixelSurface{} : s;
+          if (Object* w = Table().Find(hwnd_, Kind::kWindow); w != nullptr)
+            presented_ = &w->window.presented;
         }
       }
       break;
@@ -41,8 +47,16 @@ Target::Target(HDC hdc) {
 
 Target::~Target() {
   if (!locked_) return;
-  if (WindowBackend* backend = CurrentWindowBackend(); backend != nullptr)
+  // Anything else written into the window: the next copy cannot rely on the last one.
+  if (!keeps_record_ && changed_.left < changed_.right && presented_ != nullptr)
+    presented_->epoch = 0;
+  WindowBackend* backend = CurrentWindowBackend();
+  if (backend == nullptr) return;
+  if (keeps_record_) {
+    backend->UnlockClientSurface(hwnd_, bands_);
+  } else {
     backend->UnlockClientSurface(hwnd_, changed_);
+  }
 }
 
 bool PenPixel(HPEN pen, std::uint32_t& pixel) {
@@ -126,18 +140,25 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, std::int32_t cx, std::int32_t cy) {
   // Below 2^29 pixels: fits a size_t on any target.
   const auto pixel_count = static_cast<std::size_t>(count);
   std::uint32_t* pixels = nullptr;
+  detail::ChangedRows* changes = nullptr;
   if (count > 0) {
     pixels = new (std::nothrow) std::uint32_t[pixel_count];
     if (pixels == nullptr) return 0;
     std::memset(pixels, 0, pixel_count * sizeof(std::uint32_t));
+    changes = new (std::nothrow) detail::ChangedRows(cy);
+    if (changes == nullptr) {
+      delete[] pixels;
+      return 0;
+    }
   }
   Object* o = nullptr;
   const HBITMAP h = Table().Create(Kind::kBitmap, &o);
   if (h == 0) {
     delete[] pixels;
+    delete changes;
     return 0;
   }
-  o->bitmap = detail::BitmapData{pixels, count > 0 ? cx : 0, count > 0 ? cy : 0, 0};
+  o->bitmap = detail::BitmapData{pixels, count > 0 ? cx : 0, count > 0 ? cy : 0, 0, changes};
   return h;
 }
 
@@ -191,7 +212,9 @@ BOOL DeleteObject(HGDIOBJ object) {
       if (o->bitmap.selected_in != 0 && Table().Find(o->bitmap.selected_in, Kind::kDC) != nullptr)
         return FALSE;
       delete[] o->bitmap.pixels;
+      delete o->bitmap.changes;
       o->bitmap.pixels = nullptr;
+      o->bitmap.changes = nullptr;
       Table().Destroy(object);
       return TRUE;
     default:
@@ -236,13 +259,22 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 
 namespace ext {
 
-bool GetMemorySurface(HDC hdc, PixelSurface& surface) {
+bool PeekMemorySurface(HDC hdc, PixelSurface& surface) {
   Object* dc = Table().Find(hdc, Kind::kDC);
   if (dc == nullptr || dc->dc.kind != DcKind::kMemory) return false;
   Object* bm = Table().Find(dc->dc.bitmap, Kind::kBitmap);
   if (bm == nullptr) return false;
   surface = PixelSurface{bm->bitmap.pixels, bm->bitmap.width, bm->bitmap.height,
                          bm->bitmap.width};
+  return true;
+}
+
+bool GetMemorySurface(HDC hdc, PixelSurface& surface) {
+  if (!PeekMemorySurface(hdc, surface)) return false;
+  // The caller may write through it, unseen: the whole bitmap counts as changed.
+  Object* bm = Table().Find(Table().Find(hdc, Kind::kDC)->dc.bitmap, Kind::kBitmap);
+  if (bm->bitmap.changes != nullptr)
+    bm->bitmap.changes->Mark(0, 0, bm->bitmap.width, bm->bitmap.height);
   return true;
 }
 

@@ -41,13 +41,16 @@ HandleTable::HandleTable() {
   for (std::int32_t i = 10; i <= 17; ++i) stock_[static_cast<std::size_t>(i)] = font;
   // The bitmap a new memory context starts with: 0 x 0, selectable into any number of them.
   empty_bitmap_ = MakeStock(Kind::kBitmap, &o);
-  o->bitmap = BitmapData{nullptr, 0, 0, 0};
+  o->bitmap = BitmapData{nullptr, 0, 0, 0, nullptr};
 }
 
 HandleTable::~HandleTable() {
   for (std::uint32_t c = 0; c < chunk_count_; ++c)
     for (std::uint32_t i = 0; i < kChunkSize; ++i)
-      if (Object& o = chunks_[c][i]; o.kind == Kind::kBitmap) delete[] o.bitmap.pixels;
+      if (Object& o = chunks_[c][i]; o.kind == Kind::kBitmap) {
+        delete[] o.bitmap.pixels;
+        delete o.bitmap.changes;
+      }
 }
 
 HANDLE HandleTable::MakeStock(Kind kind, Object** object) {

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/win32/gdi/changed_rows.hpp"
 #include "platform/win32/types.hpp"
 
 namespace win32::detail {
@@ -49,6 +50,7 @@ struct BitmapData {
   std::int32_t width;
   std::int32_t height;
   HDC selected_in;        // the one memory context it is selected into, or 0
+  ChangedRows* changes;   // owned; null for 0 x 0
 };
 
 struct PenData {
@@ -67,6 +69,7 @@ struct FontData {
 
 struct WindowData {
   void* window;
+  PresentedCopy presented;  // the last copy that filled its client surface
 };
 
 struct Object {

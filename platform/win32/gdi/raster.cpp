@@ -9,7 +9,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/win32/gdi/gdi.hpp"
 #include "platform/win32/gdi/gdi_internal.hpp"
@@ -402,6 +404,42 @@ void SectorOfEllipse(const PixelSurface& s, EllipseRows& e, const Sector& sector
   }
 }
 
+// A row of n pixels of one value, to compare rows with.
+const std::uint32_t* RowOf(std::uint32_t pixel, std::size_t n) {
+  static std::vector<std::uint32_t> row;
+  if (row.size() < n || (!row.empty() && row[0] != pixel)) row.assign(std::max(n, row.size()), pixel);
+  return row.data();
+}
+
+// Fills [l, r) x [top, b) of a bitmap that keeps its changes, writing and marking in each row
+// only the pixels from the first to the last that differ: clearing a frame that little
+// changed marks only the rows where something was drawn.
+void FillWhereDifferent(Target& t, std::int32_t l, std::int32_t top, std::int32_t r,
+                        std::int32_t b, std::uint32_t pixel) {
+  const PixelSurface& s = t.surface();
+  const std::size_t n = static_cast<std::size_t>(r - l);
+  const std::uint32_t* same = RowOf(pixel, n);
+  for (std::int32_t y = top; y < b; ++y) {
+    std::uint32_t* row = s.Row(y) + l;
+    if (std::memcmp(row, same, n * sizeof(std::uint32_t)) == 0) continue;
+    std::size_t first = 0, last = n - 1;
+    while (row[first] == pixel) ++first;
+    while (row[last] == pixel) --last;
+    detail::FillPixels(row + first, static_cast<std::ptrdiff_t>(last + 1 - first), pixel);
+    t.Changed(l + static_cast<std::int32_t>(first), y, l + static_cast<std::int32_t>(last + 1),
+              y + 1);
+  }
+}
+
+// Fills a bitmap whole again with the value of its last whole fill: only what was drawn
+// since needs overwriting.
+void FillWhatWasDrawn(const PixelSurface& s, detail::ChangedRows& changes, std::uint32_t pixel) {
+  changes.WrittenSinceFill().ForEach(0, s.height, [&](std::int32_t y, std::int32_t l, std::int32_t r) {
+    detail::FillSpan(s, y, l, r, pixel);
+    changes.MarkForCopy(l, y, r);
+  });
+}
+
 }  // namespace
 
 std::int32_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
@@ -413,6 +451,16 @@ std::int32_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   const std::int32_t l = std::max(rect->left, 0), r = std::min(rect->right, s.width);
   const std::int32_t top = std::max(rect->top, 0), b = std::min(rect->bottom, s.height);
   if (l >= r || top >= b) return 1;
+  if (detail::ChangedRows* changes = t.changes(); changes != nullptr) {
+    const bool whole = l == 0 && top == 0 && r == s.width && b == s.height;
+    if (whole && changes->FilledWith(pixel)) {
+      FillWhatWasDrawn(s, *changes, pixel);
+    } else {
+      FillWhereDifferent(t, l, top, r, b, pixel);
+    }
+    if (whole) changes->Filled(pixel);
+    return 1;
+  }
   if (l == 0 && r == s.width && s.stride == s.width) {
     detail::FillPixels(s.Row(top), s.Row(b) - s.Row(top), pixel);
   } else {

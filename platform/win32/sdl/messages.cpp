@@ -79,6 +79,12 @@ void SdlWindowSystem::OnWindowEvent(const SDL_WindowEvent& e) {
   if (w == nullptr) return;
   const HWND hwnd = w->hwnd;
   LearnFrame(*w);  // framing moves the window: the frame is known before WM_MOVE
+  // What the window shows may be gone (uncovered, resized, shown again): the next present
+  // is a whole one.
+  if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+      e.event == SDL_WINDOWEVENT_SHOWN || e.event == SDL_WINDOWEVENT_RESTORED ||
+      e.event == SDL_WINDOWEVENT_MAXIMIZED)
+    WindowContentsLost(hwnd);
   switch (e.event) {
     case SDL_WINDOWEVENT_MOVED:
       ReportMove(hwnd, e.data1, e.data2);

@@ -1,7 +1,5 @@
 // The SDL window backend's frame buffer: a window's client area handed to the drawing half
 // as pixels (SDL's window surface), and presented when the drawing is done.
-#include <algorithm>
-
 #include "platform/win32/sdl/sdl_window_system.hpp"
 
 namespace win32::detail {
@@ -46,6 +44,7 @@ bool SdlWindowSystem::LockClientSurface(HWND hwnd, PixelSurface& s) {
       return window_surface != nullptr ? DrawingSurface(*w, window_surface) : nullptr;
     });
     if (surface == nullptr) return false;
+    if (surface != w->surface) WindowContentsLost(hwnd);
     w->surface = surface;
   }
   ++w->lock_depth;
@@ -54,30 +53,26 @@ bool SdlWindowSystem::LockClientSurface(HWND hwnd, PixelSurface& s) {
   return true;
 }
 
-void SdlWindowSystem::UnlockClientSurface(HWND hwnd, const RECT& changed) {
+void SdlWindowSystem::UnlockClientSurface(HWND hwnd, std::span<const RECT> changed) {
   SdlWindow* w = FindSdl(hwnd);
   if (w == nullptr || w->lock_depth == 0) return;
-  RECT& d = w->dirty;
-  if (changed.left < changed.right && changed.top < changed.bottom) {
-    if (d.left >= d.right) {
-      d = changed;
-    } else {
-      d = RECT{std::min(d.left, changed.left), std::min(d.top, changed.top),
-               std::max(d.right, changed.right), std::max(d.bottom, changed.bottom)};
-    }
-  }
-  if (--w->lock_depth > 0 || d.left >= d.right) return;
-  SDL_Rect r{d.left, d.top, d.right - d.left, d.bottom - d.top};
-  d = RECT{0, 0, 0, 0};
+  for (const RECT& c : changed)
+    if (c.left < c.right && c.top < c.bottom)
+      w->dirty.push_back(SDL_Rect{c.left, c.top, c.right - c.left, c.bottom - c.top});
+  if (--w->lock_depth > 0 || w->dirty.empty()) return;
+  // Only the rectangles written reach the window system (an X server copies each one).
   Sdl([&] {
     if (w->surface == w->staging) {
       SDL_Surface* window_surface = SDL_GetWindowSurface(w->sdl);
       if (window_surface == nullptr) return -1;
-      SDL_Rect to = r;
-      SDL_BlitSurface(w->staging, &r, window_surface, &to);
+      for (SDL_Rect r : w->dirty) {
+        SDL_Rect to = r;
+        SDL_BlitSurface(w->staging, &r, window_surface, &to);
+      }
     }
-    return SDL_UpdateWindowSurfaceRects(w->sdl, &r, 1);
+    return SDL_UpdateWindowSurfaceRects(w->sdl, w->dirty.data(), static_cast<int>(w->dirty.size()));
   });
+  w->dirty.clear();
 }
 
 void SdlWindowSystem::FreeDrawingSurface(SdlWindow& w) {

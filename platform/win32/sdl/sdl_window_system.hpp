@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "platform/win32/user/window_system.hpp"
 #include "runtime/fp_traps.hpp"
@@ -27,12 +29,12 @@ struct SdlWindow final : Window {
   bool destroyed_from_outside = false;  // another client ended it: SDL must not wait for it
 
   // The client surface while drawing calls hold it (locks nest); presented at the last
-  // unlock, as the union of what they wrote. It is the window surface, or `staging` when
-  // the window surface's pixels are not 0x00RRGGBB words (sdl_window_surface.cpp).
+  // unlock: the rectangles they wrote. It is the window surface, or `staging` when the
+  // window surface's pixels are not 0x00RRGGBB words (sdl_window_surface.cpp).
   int lock_depth = 0;
   SDL_Surface* surface = nullptr;
   SDL_Surface* staging = nullptr;
-  RECT dirty{0, 0, 0, 0};
+  std::vector<SDL_Rect> dirty;
 };
 
 class SdlWindowSystem final : public WindowSystem {
@@ -60,7 +62,7 @@ class SdlWindowSystem final : public WindowSystem {
 
   // WindowBackend
   bool LockClientSurface(HWND hwnd, PixelSurface& surface) override;
-  void UnlockClientSurface(HWND hwnd, const RECT& changed) override;
+  void UnlockClientSurface(HWND hwnd, std::span<const RECT> changed) override;
   void FreeDrawingSurface(SdlWindow& window);
 
   static constexpr std::chrono::microseconds kPumpInterval{1000};

@@ -76,6 +76,7 @@ std::unique_ptr<Window> SdlWindowSystem::NewWindow(const char* title, std::int32
   auto record = std::make_unique<SdlWindow>();
   record->sdl = sdl;
   record->sdl_id = Sdl([&] { return SDL_GetWindowID(sdl); });
+  record->dirty.reserve(64);  // a present's bands: a frame allocates nothing
   return record;
 }
 

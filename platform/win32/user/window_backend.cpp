@@ -29,13 +29,18 @@ WindowBackend* CurrentWindowBackend() {
 HWND CreateWindowHandle(void* window) {
   detail::Object* o = nullptr;
   const HWND h = detail::Table().Create(detail::Kind::kWindow, &o);
-  if (h != 0) o->window = detail::WindowData{window};
+  if (h != 0) o->window = detail::WindowData{window, detail::PresentedCopy{}};
   return h;
 }
 
 void* WindowFromHandle(HWND hwnd) {
   detail::Object* o = detail::Table().Find(hwnd, detail::Kind::kWindow);
   return o != nullptr ? o->window.window : nullptr;
+}
+
+void WindowContentsLost(HWND hwnd) {
+  if (detail::Object* o = detail::Table().Find(hwnd, detail::Kind::kWindow); o != nullptr)
+    o->window.presented.epoch = 0;
 }
 
 bool DestroyWindowHandle(HWND hwnd) {

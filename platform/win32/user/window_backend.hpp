@@ -15,7 +15,9 @@
 //                    now (after a resize the backend fetches its surface anew), Unlock gets the
 //                    rectangle that was written (client coordinates, clipped; empty when
 //                    nothing was) and presents it. So a blit into a window context is what
-//                    presents a frame. When Lock returns false (window gone, minimised, no
+//                    presents a frame; a copy from a bitmap that repeats the last one writes
+//                    and presents only the bitmap's changed rows, as a list of bands (see
+//                    gdi/changed_rows.hpp). When Lock returns false (window gone, minimised, no
 //                    backend) the call draws nothing and Unlock is not called. A blit between
 //                    two contexts of the same window locks it twice (destination first) and
 //                    unlocks in reverse order, so Lock must allow nesting. Reading calls
@@ -31,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/win32/gdi/surface.hpp"
 #include "platform/win32/types.hpp"
@@ -43,8 +46,12 @@ class WindowBackend {
 
   // The client area of `hwnd` as 0x00RRGGBB pixels, valid until the matching Unlock.
   virtual bool LockClientSurface(HWND hwnd, PixelSurface& surface) = 0;
-  // Drawing into the surface is over; `changed` (possibly empty) is what was written.
-  virtual void UnlockClientSurface(HWND hwnd, const RECT& changed) = 0;
+  // Drawing into the surface is over; `changed` (possibly none, or empty ones) is what was
+  // written: rectangles that do not overlap, top to bottom.
+  virtual void UnlockClientSurface(HWND hwnd, std::span<const RECT> changed) = 0;
+  void UnlockClientSurface(HWND hwnd, const RECT& changed) {
+    UnlockClientSurface(hwnd, std::span<const RECT>(&changed, 1));
+  }
 
   // Outer rectangle of the window in screen coordinates; false when there is no such window.
   virtual bool GetWindowRect(HWND hwnd, RECT& rect) = 0;
@@ -68,5 +75,9 @@ HWND CreateWindowHandle(void* window);
 void* WindowFromHandle(HWND hwnd);
 // Frees the handle. Contexts still held for the window stay valid handles but draw nothing.
 bool DestroyWindowHandle(HWND hwnd);
+
+// The window's client surface was replaced, or what it shows was lost (an expose, a resize,
+// the window shown again): the next copy into it copies and presents its whole rectangle.
+void WindowContentsLost(HWND hwnd);
 
 }  // namespace win32

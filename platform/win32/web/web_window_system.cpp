@@ -70,7 +70,7 @@ std::unique_ptr<Window> WebWindowSystem::NewWindow(const char* /*title*/, std::i
   window->client = ClientArea{x, y, width, height};
   window->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   window->picture = web_page::Picture{window->pixels.data(), width, height, width,
-                                      &window->changed};
+                                      &window->changed, &window->rows};
   return window;
 }
 
@@ -78,6 +78,7 @@ bool WebWindowSystem::ShowWindow(Window& window, std::string& /*why*/) {
   auto& w = static_cast<WebWindow&>(window);
   w.shown = true;
   shown_ = &w;
+  web_page::MarkRows(w.picture, 0, w.client.height);
   w.changed.store(true, std::memory_order_release);
   web_page::Show(w.picture);
   return true;
@@ -156,10 +157,14 @@ bool WebWindowSystem::LockClientSurface(HWND hwnd, PixelSurface& s) {
   return true;
 }
 
-void WebWindowSystem::UnlockClientSurface(HWND hwnd, const RECT& changed) {
+void WebWindowSystem::UnlockClientSurface(HWND hwnd, std::span<const RECT> changed) {
   auto* w = static_cast<WebWindow*>(Find(hwnd));
   if (w == nullptr || w->lock_depth == 0) return;
-  w->drawn = w->drawn || (changed.left < changed.right && changed.top < changed.bottom);
+  for (const RECT& c : changed) {
+    if (c.left >= c.right || c.top >= c.bottom) continue;
+    web_page::MarkRows(w->picture, c.top, c.bottom);
+    w->drawn = true;
+  }
   if (--w->lock_depth > 0 || !w->drawn) return;
   w->drawn = false;
   w->changed.store(true, std::memory_order_release);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/web_page/page.hpp"
@@ -22,6 +23,7 @@ struct WebWindow final : Window {
   ClientArea client;
   std::vector<std::uint32_t> pixels;  // client.width x client.height
   std::atomic<bool> changed{false};
+  std::atomic<std::uint32_t> rows{web_page::Picture::kNoRows};
   web_page::Picture picture;
   bool shown = false;
 
@@ -50,7 +52,7 @@ class WebWindowSystem final : public WindowSystem {
 
   // WindowBackend
   bool LockClientSurface(HWND hwnd, PixelSurface& surface) override;
-  void UnlockClientSurface(HWND hwnd, const RECT& changed) override;
+  void UnlockClientSurface(HWND hwnd, std::span<const RECT> changed) override;
 
  private:
   WebWindow* Shown();
