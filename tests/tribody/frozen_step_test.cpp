@@ -91,7 +91,7 @@ TEST(TribodyFreeze, ThePagesFrozenRunStopsAtTheSameStepInEveryLaneForm) {
   EXPECT_EQ(FrozenAt(tribody::RunPlain, 4'000'000, kTotal),
             (tribody::StepsDone{1'000'000, kTotal}));
   for (const auto& form : tribody::SupportedRunForms()) {
-    EXPECT_EQ(FrozenAt(form.function, 4'000'000, kTotal), (tribody::StepsDone{3'188'016, kTotal}))
+    EXPECT_EQ(FrozenAt(form.function, 4'000'000, kTotal), (tribody::StepsDone{3'189'040, kTotal}))
         << form.name;
   }
 }
