@@ -140,7 +140,8 @@ endfunction()
 
 # A program in the browser: its main runs in a worker (its loops block as on Linux) while
 # the page's main thread draws its window (platform/web_page); a few workers are started
-# ahead for the threads it makes; its memory is fixed, so the page's view of it never moves;
+# ahead for the threads it makes; its memory starts small and grows as far as it must, up to
+# a limit (a browser reserves a shared memory's limit up front, and some refuse large ones);
 # it ends with its exit code, which the page shows; function names and the code offsets of
 # return addresses stay for fault reports. An allocation that finds no memory fails (to be
 # reported as run-time error 203) instead of aborting. The script defines a factory,
@@ -148,7 +149,8 @@ endfunction()
 # without reloading the page.
 function(gravity_web_program target)
   target_link_options(${target} PRIVATE
-    -sPROXY_TO_PTHREAD -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=3 -sINITIAL_MEMORY=256MB
+    -sPROXY_TO_PTHREAD -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=3 -sINITIAL_MEMORY=24MB
+    -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=128MB -Wno-pthreads-mem-growth
     -sDEFAULT_PTHREAD_STACK_SIZE=4MB -sENVIRONMENT=web,worker --profiling-funcs
     -sUSE_OFFSET_CONVERTER -sABORTING_MALLOC=0 -sMODULARIZE=1 -sEXPORT_NAME=gravityProgram)
   # The scripts put in front of the program's (--pre-js) are part of what it links.

@@ -149,24 +149,10 @@
     fit();
   }
 
-  // What is missing for a threaded WebAssembly program with 128-bit lanes, or null.
+  // What stops the program here, or null (support.js names each lack).
   function missingSupport() {
-    if (typeof WebAssembly !== 'object') return 'WebAssembly';
-    if (!window.crossOriginIsolated || typeof SharedArrayBuffer !== 'function') {
-      return 'cross-origin isolation (the page must be served with the headers ' +
-        'Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: ' +
-        'require-corp, as make serve does), without which threads cannot share memory';
-    }
-    try {
-      new WebAssembly.Memory({ initial: 1, maximum: 1, shared: true });
-    } catch (e) {
-      return 'WebAssembly threads';
-    }
-    // A function that returns a 128-bit vector (i8x16.splat of 0).
-    const lanes = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2,
-      1, 0, 10, 8, 1, 6, 0, 65, 0, 253, 15, 11]);
-    if (!WebAssembly.validate(lanes)) return 'WebAssembly SIMD (128-bit lanes)';
-    return null;
+    const support = window.gravitySupport();
+    return support.missing ?? support.noThreads;
   }
 
   // The end of run `run`: the status names the exit code, the keys that ended it are no

@@ -111,8 +111,10 @@ Module['gravityPage'] = (function () {
   }
 
   // 0x00RRGGBB words into the canvas's R, G, B, A bytes: the rows drawn since the last
-  // copy (page.hpp's Picture), all of them on a new canvas.
+  // copy (page.hpp's Picture), all of them on a new canvas. The memory may have grown since
+  // the last frame: the pixels are read through one view taken here, not at each pixel.
   function draw(p) {
+    const heap = HEAPU32;
     const from = HEAP32[p] >>> 2, width = HEAP32[p + 1], height = HEAP32[p + 2];
     const stride = HEAP32[p + 3];
     const rowsAt = HEAP32[p + 5] >> 2;  // 0: the picture marks no rows, all are copied
@@ -131,7 +133,7 @@ Module['gravityPage'] = (function () {
     for (let y = top; y < bottom; ++y) {
       const row = from + y * stride, out = y * width;
       for (let x = 0; x < width; ++x) {
-        const v = HEAPU32[row + x];
+        const v = heap[row + x];
         imagePixels[out + x] = 0xFF000000 | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >>> 16) & 0xFF);
       }
     }

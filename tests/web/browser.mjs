@@ -11,6 +11,7 @@ import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
 import { serveSite } from '../../scripts/serve-web.mjs';
+import { Unsupported, launchWebKit } from './webkit.mjs';
 
 export const webBuild = process.env.GRAVITY_WEB_BUILD;
 export const site = webBuild && path.join(webBuild, 'bin');
@@ -18,8 +19,8 @@ export const site = webBuild && path.join(webBuild, 'bin');
 export const errorSite = webBuild && path.join(webBuild, 'tests', 'web', 'site');
 export const nativeBin = process.env.GRAVITY_NATIVE_BIN;
 
-// The browsers the tests run in: both, or those GRAVITY_BROWSERS lists (comma-separated).
-export const browserNames = (process.env.GRAVITY_BROWSERS || 'chromium,firefox').split(',');
+// The browsers the tests run in: all three, or those GRAVITY_BROWSERS lists (comma-separated).
+export const browserNames = (process.env.GRAVITY_BROWSERS || 'chromium,firefox,webkit').split(',');
 
 const viewport = { width: 1400, height: 1200 };  // room for the largest canvas
 // Longer than any wait here: a wait inside the page is one protocol call, and a shorter
@@ -48,6 +49,18 @@ const launchers = {
     defaultViewport: viewport,
     protocolTimeout,
   }),
+  // WebKitGTK's MiniBrowser has no headless mode: it gets an X server of its own.
+  webkit: async (profile, { sharedMemory }) => {
+    const xvfb = await startXvfb(`${viewport.width + 200}x${viewport.height + 200}`);
+    const browser = await launchWebKit({ display: xvfb.display, viewport, sharedMemory })
+      .catch(async (e) => {
+        await xvfb.stop();
+        throw e;
+      });
+    const close = browser.close.bind(browser);
+    browser.close = () => close().finally(() => xvfb.stop());
+    return browser;
+  },
 };
 
 // A plain static server (Python's) serving `folder` on a free loopback port, with the
@@ -76,9 +89,10 @@ async function servePlain(folder) {
 // Runs `body({browser, base, browserName, server})` with a site served (the browser build's
 // unless told) by scripts/serve-web.mjs (isolation headers on unless told) or, with server:
 // 'python', by a plain static server; and a fresh browser (Chromium unless told) with an
-// empty profile; stops both afterwards.
-export async function withBrowser(body,
-  { isolation = true, folder = site, browserName = 'chromium', server: serverKind } = {}) {
+// empty profile; stops both afterwards. sharedMemory: false starts WebKitGTK as shipped,
+// without shared memory.
+export async function withBrowser(body, { isolation = true, folder = site,
+  browserName = 'chromium', server: serverKind, sharedMemory = true } = {}) {
   const server = serverKind === 'python' ? await servePlain(folder)
     : await serveSite(folder, { port: 0, isolation });
   if (!server.requested) {
@@ -86,7 +100,7 @@ export async function withBrowser(body,
     server.on('request', (request) => server.requested.push(request.url));
   }
   const profile = await mkdtemp(path.join(tmpdir(), `gravity-${browserName}-`));
-  const browser = await launchers[browserName](profile);
+  const browser = await launchers[browserName](profile, { sharedMemory });
   try {
     return await body({ browser, base: `http://127.0.0.1:${server.address().port}/`,
       browserName, server });
@@ -99,11 +113,32 @@ export async function withBrowser(body,
 
 // The test `name` once in each browser of browserNames (as "name · firefox"):
 // `body({browser, base, browserName, server}, t)` runs under withBrowser with `options`.
+// A test or subtest that needs what WebKitGTK's driver cannot do is skipped, with the reason.
 export function testInBrowsers(name, body, options = {}) {
   for (const browserName of browserNames) {
     test(`${name} · ${browserName}`, (t) =>
-      withBrowser((session) => body(session, t), { ...options, browserName }));
+      withBrowser((session) => skippingUnsupported(t, () => body(session, withSkips(t))),
+        { ...options, browserName }));
   }
+}
+
+async function skippingUnsupported(t, run) {
+  try {
+    await run();
+  } catch (e) {
+    if (!(e instanceof Unsupported)) throw e;
+    t.skip(e.message);
+  }
+}
+
+// `t` whose subtests are skipped, saying why, where they need what the browser's driver cannot do.
+export function withSkips(t) {
+  const subtest = (subName, fn) => t.test(subName, (sub) => skippingUnsupported(sub, () => fn(sub)));
+  return new Proxy(t, { get: (target, key) => {
+    if (key === 'test') return subtest;
+    const value = Reflect.get(target, key);
+    return typeof value === 'function' ? value.bind(target) : value;
+  } });
 }
 
 // Opens a program's page with the query `query` ({seed: 42, freeze: 10}); the page's
@@ -172,8 +207,10 @@ export function pictureFromPng(buffer) {
 }
 
 // What the page shows on its canvas, from a screenshot of it, once two display refreshes
-// have passed (the canvas's last drawing composited).
+// have passed (the canvas's last drawing composited). WebKitGTK's driver shows an older
+// drawing in its screenshots: there the canvas's own pixels are taken.
 export async function canvasPicture(page) {
+  if (page.staleScreenshots) return canvasPixels(page);
   await page.evaluate(() => new Promise((resolve) =>
     requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const canvas = await page.$('#screen');

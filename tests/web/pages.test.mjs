@@ -11,7 +11,7 @@ import { after, test } from 'node:test';
 import {
   browserNames, canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram,
   pageScriptStarted, pictureFromDataUrl, run, site, startXvfb, statusLine, testInBrowsers,
-  waitForState, withBrowser,
+  waitForState, withBrowser, withSkips,
 } from './browser.mjs';
 
 // The exit code of a Linux program run to its end with `env` (in an X server of its own),
@@ -463,12 +463,82 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
 }, { isolation: false, folder: idleSite });
 after(() => rm(idleSite, { recursive: true, force: true }));
 
+// Keeps a weak reference to each WebAssembly memory the page makes, before its scripts run:
+// window.heldMemory() is the bytes of those still alive.
+function watchMemories() {
+  const memories = [];
+  const Memory = WebAssembly.Memory;
+  WebAssembly.Memory = function (descriptor) {
+    const memory = new Memory(descriptor);
+    memories.push(new WeakRef(memory));
+    return memory;
+  };
+  window.heldMemory = () => memories.reduce((sum, m) => sum + (m.deref()?.buffer.byteLength ?? 0), 0);
+}
+
+// Run again 20 times: the page holds one run's memory, a small one, whatever the number of
+// runs (Chromium: the only one whose garbage collection a test can start).
+testInBrowsers('twenty runs of Run again hold the memory of one', async ({ browser, base, browserName }, t) => {
+  if (browserName !== 'chromium') return t.skip('no garbage collection on request');
+  const page = await openProgram(browser, base, 'swarmfall', { seed: 42, freeze: 5 },
+    { beforeScripts: watchMemories });
+  const session = await page.createCDPSession();
+  const held = async () => {
+    await session.send('HeapProfiler.collectGarbage');
+    return page.evaluate(() => window.heldMemory());
+  };
+  const mb = 1 << 20;
+  let first;
+  for (let run = 1; run <= 20; run++) {
+    await page.waitForFunction((n) => window.gravity.runs === n && window.gravity.state === 'paused',
+      { timeout: 60_000, polling: 50 }, run);
+    if (run === 1) first = await held();
+    if (run < 20) await page.click('#run-again');
+  }
+  const last = await held();
+  assert.ok(first > 0 && first <= 32 * mb, `one run holds ${first / mb} MB`);
+  assert.equal(last, first, `after 20 runs ${last / mb} MB, after one ${first / mb} MB`);
+  await page.close();
+});
+
+// A browser that lacks what the program needs, on a page served isolated: the message names
+// that very lack (not the isolation the page has), and the program never starts.
+const lacks = [
+  { lack: 'shared memory', take: () => delete window.SharedArrayBuffer,
+    said: /lacks shared memory \(SharedArrayBuffer\)/ },
+  { lack: 'WebAssembly threads', said: /lacks WebAssembly threads/, take: () => {
+    const Memory = WebAssembly.Memory;
+    WebAssembly.Memory = function (descriptor) {
+      if (descriptor.shared) throw new TypeError('no shared memory');
+      return new Memory(descriptor);
+    };
+  } },
+  { lack: 'SIMD', take: () => (WebAssembly.validate = () => false), said: /lacks WebAssembly SIMD/ },
+];
+testInBrowsers('a browser that lacks what the program needs is told what it lacks', async (
+  { browser, base, server }, t) => {
+  for (const { lack, take, said } of lacks) {
+    await t.test(lack, async () => {
+      const page = await openProgram(browser, base, 'swarmfall', {}, { beforeScripts: take });
+      const gravity = await waitForState(page, ['ended', 'running'], 30_000);
+      assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
+      const message = await page.$eval('#message', (e) => e.textContent);
+      assert.match(message, said);
+      assert.doesNotMatch(message, /lacks cross-origin isolation/);
+      assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+      await page.close();
+    });
+  }
+  assert.ok(!server.requested.includes('/swarmfall.js'), 'swarmfall.js not loaded');
+});
+
 // A first visit to a host without the isolation headers (a plain static server): the page
 // isolates itself through its worker and runs; the visitor's reload runs it again, isolated.
 // Chromium may hand the reload the first, never isolated document from its back/forward
 // cache. Each page in a browser of its own, as a first-time visitor's.
 for (const browserName of browserNames) {
-  test(`the first reload of a page on a static host runs it · ${browserName}`, async (t) => {
+  test(`the first reload of a page on a static host runs it · ${browserName}`, async (context) => {
+    const t = withSkips(context);
     for (const program of ['swarmfall', 'driftfield', 'orrery', 'showcase', 'tribody']) {
       await t.test(program, () => withBrowser(async ({ browser, base }) => {
         const page = await openProgram(browser, base, program);
