@@ -17,6 +17,7 @@ std::uint64_t setting = 0;
 }  // namespace
 
 std::uint64_t frames_before_freeze = 0;
+void (*before_freeze)() = nullptr;
 
 void ReadFreezeSetting() {
   const char* text = std::getenv(kFreezeVariable);
@@ -36,6 +37,7 @@ void Freeze() {
   std::fprintf(stderr, "%s: frozen after %llu frames\n", kFreezeVariable,
                static_cast<unsigned long long>(setting));
   std::fflush(stderr);
+  if (before_freeze != nullptr) before_freeze();
   AnnounceState("paused");
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }

@@ -326,8 +326,11 @@
       mainScriptUrlOrBlob: programScript,
       gravityScreen: screen,  // what a window that fills the screen (tribody's) fills
       gravityEnv: environment(),
+      // The steps shown go with the state too: a paused program's are its last, at once.
       gravityState: (state) => {
-        if (run === runs && gravity.state !== 'ended') setState(state);
+        if (run !== runs || gravity.state === 'ended') return;
+        showProgress();
+        setState(state);
       },
       gravityFrame(computed) {
         if (run !== runs) return;

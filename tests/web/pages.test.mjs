@@ -205,6 +205,22 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     await page.close();
   });
 
+  // Frozen inside a batch, tribody names the very step its last pixel came from, as
+  // tribody_test finds natively (TribodyFreeze): the 4,000,000th pixel comes from step
+  // 3,189,040 in every lane form, from step 1,000,000 in the plain one (which hands on all
+  // four points of every step), whichever the browser's planner took; not the steps of the
+  // batches the program finished, nor a figure moved by the planner's own trial runs.
+  await t.test('frozen tribody shows the step of its last pixel', async () => {
+    const page = await openProgram(browser, base, 'tribody', { freeze: 4_000_000 });
+    assert.equal((await waitForState(page, ['paused', 'ended'], 120_000)).state, 'paused');
+    const [value, max] = await page.$eval('#progress', (e) => [e.value, e.max]);
+    assert.ok([3_189_040, 1_000_000].includes(value), `step ${value}`);
+    assert.equal(max, 100_000_000);
+    assert.equal(await page.$eval('#progress-text', (e) => e.textContent),
+      `${value.toLocaleString('en-US')} of 100,000,000 steps`);
+    await page.close();
+  });
+
   // The page never reads a picture the program has let go: after the end the canvas keeps
   // the last picture drawn while the program ran, and nothing is drawn after the end.
   for (const program of ['swarmfall', 'showcase']) {
