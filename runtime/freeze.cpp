@@ -20,6 +20,7 @@ std::uint64_t setting = 0;
 }  // namespace
 
 std::uint64_t frames_before_freeze = 0;
+FreezeReport before_freeze = nullptr;
 
 void ReadFreezeSetting() {
   const char* text = std::getenv(kFreezeVariable);
@@ -39,6 +40,7 @@ void Freeze() {
   std::fprintf(stderr, "%s: frozen after %llu frames\n", kFreezeVariable,
                static_cast<unsigned long long>(setting));
   std::fflush(stderr);
+  if (before_freeze != nullptr) before_freeze();
   AnnounceState("paused");
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // On the page's own thread: a sleep that lets the page go on.

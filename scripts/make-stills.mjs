@@ -1,6 +1,7 @@
 // The index's stills: each program run in its page of the browser build, in headless
 // Chromium, stopped at a fixed frame (?freeze=), and its canvas shrunk to a small PNG in
-// <site>/stills/. A still newer than its program's .wasm file is kept.
+// <site>/stills/; and the site's app icons (site.webmanifest), made the same way from the
+// square picture of orrery. A still newer than its program's .wasm file is kept.
 //   node scripts/make-stills.mjs SITE
 import { mkdir, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -15,7 +16,7 @@ const stills = [
   { program: 'tribody', query: { freeze: 400_000 } },
   { program: 'driftfield', query: { seed: 7, freeze: 441 * 600 } },
   { program: 'swarmfall', query: { seed: 42, freeze: 60 } },
-  { program: 'orrery', query: { freeze: 600 } },
+  { program: 'orrery', query: { freeze: 600 }, icons: [192, 512] },
   { program: 'showcase', query: { freeze: 30 } },
   { program: 'lissajous', query: { freeze: 60 * 4000 } },
 ];
@@ -24,9 +25,20 @@ async function modified(file) {
   return (await stat(file).catch(() => null))?.mtimeMs ?? -Infinity;
 }
 
-async function stale(site, program) {
-  const still = path.join(site, 'stills', program + '.png');
-  return await modified(still) < await modified(path.join(site, program + '.wasm'));
+function pictures({ program, icons = [] }) {
+  return [program + '.png', ...icons.map((size) => `icon-${size}.png`)];
+}
+
+async function stale(site, still) {
+  const built = await modified(path.join(site, still.program + '.wasm'));
+  for (const name of pictures(still)) {
+    if (await modified(path.join(site, 'stills', name)) < built) return true;
+  }
+  return false;
+}
+
+async function writePng(file, dataUrl) {
+  await writeFile(file, Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64'));
 }
 
 // The canvas shrunk to `width` pixels across, each pixel the brightest of the block it
@@ -62,20 +74,23 @@ function shrunkCanvas(width) {
 
 async function main(site) {
   const wanted = [];
-  for (const still of stills) if (await stale(site, still.program)) wanted.push(still);
+  for (const still of stills) if (await stale(site, still)) wanted.push(still);
   if (wanted.length === 0) return;
   await mkdir(path.join(site, 'stills'), { recursive: true });
   await withBrowser(async ({ browser, base }) => {
-    for (const { program, query } of wanted) {
+    for (const { program, query, icons = [] } of wanted) {
       const page = await openProgram(browser, base, program, query);
       const gravity = await waitForState(page, ['paused', 'ended'], 300_000);
       if (gravity.state !== 'paused') {
         throw new Error(`${program} ended before its still: ${JSON.stringify(gravity)}`);
       }
-      const png = await page.evaluate(shrunkCanvas, 2 * kStillWidth);
+      await writePng(path.join(site, 'stills', program + '.png'),
+        await page.evaluate(shrunkCanvas, 2 * kStillWidth));
+      for (const size of icons) {
+        await writePng(path.join(site, 'stills', `icon-${size}.png`),
+          await page.evaluate(shrunkCanvas, size));
+      }
       await page.close();
-      await writeFile(path.join(site, 'stills', program + '.png'),
-        Buffer.from(png.slice(png.indexOf(',') + 1), 'base64'));
       console.log(`make-stills: ${program}`);
     }
   }, { folder: site });

@@ -24,12 +24,14 @@ const types = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.data': 'application/octet-stream',
   '.tar': 'application/x-tar',
 };
 
 // Types worth compressing (pictures and archives are compressed already).
-const compressible = new Set(['.html', '.js', '.mjs', '.css', '.wasm', '.json', '.data', '.tar']);
+const compressible = new Set(['.html', '.js', '.mjs', '.css', '.wasm', '.json', '.webmanifest',
+  '.data', '.tar']);
 
 const isolationHeaders = {
   'Cross-Origin-Opener-Policy': 'same-origin',

@@ -48,11 +48,17 @@ void RunPlain(std::int32_t steps, PixelSink* put);
 // very pixels the run plots first), the one Run starts with; later calls return that plan.
 const simd::Choice<RunKernel>& RunChoice(PixelSink* put);
 
-// `steps` steps, in turns of kRunTurnSteps in the form in use: RunChoice's at first, then as
-// reviewed turn by turn while the program runs.
+// `steps` steps, in batches of kRunBatchSteps (each told to whoever watches when done), each
+// in turns of kRunTurnSteps in the form in use: RunChoice's at first, then as reviewed turn
+// by turn while the program runs. While a freeze is armed, the planned form runs throughout,
+// so that the frames counted do not hang on the review's timing.
+inline constexpr std::int32_t kRunBatchSteps = 1 << 20;
 inline constexpr std::int32_t kRunTurnSteps = 1 << 14;
 void Run(std::int32_t steps, PixelSink* put);
 // The form Run takes now.
 const simd::KernelForm<RunKernel>& RunFormInUse(PixelSink* put);
+
+// Run's batches and turns, all in `form`.
+void RunWith(RunKernel* form, std::int32_t steps, PixelSink* put);
 
 }  // namespace tribody

@@ -5,13 +5,19 @@
 // ?screen=WxH (for tests) sets the screen that a program's window is sized against.
 // A program with a form without threads (data-nothreads) runs in that form where the browser
 // stops only the threaded one, and wherever ?threads=0 asks for it.
+// Everything the program needs is asked for at once (the page's preload hints have started
+// it already), and the status line tells how much of it has arrived. Each step of the start
+// leaves a performance mark (gravity-page-script, gravity-program-script,
+// gravity-module-ready, gravity-fonts-unpacked, gravity-main, gravity-first-frame).
 'use strict';
 
 (function () {
+  performance.mark('gravity-page-script');
   const program = document.body.dataset.program;
   const seeded = document.body.dataset.seeded === 'yes';
   const reportsSteps = document.body.dataset.progress === 'yes';
   const hasFormWithoutThreads = document.body.dataset.nothreads === 'yes';
+  const usesFonts = document.body.dataset.fonts === 'yes';
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const statusLine = document.getElementById('status');
@@ -28,16 +34,67 @@
   const settingVariables = { seed: 'GRAVITY_SEED', freeze: 'GRAVITY_FREEZE_AFTER' };
   // The keys the page offers as buttons, as the keyboard would send them.
   const keyEvents = {
-    Escape: { label: 'Esc', keyCode: 27 },
-    Enter: { label: 'Enter', keyCode: 13 },
+    Escape: { keyCode: 27 },
+    Enter: { keyCode: 13 },
   };
   const kHeldAtLeastMs = 100;  // a tap holds its key as long as a quick press would
   const kLargestScreen = 32767;  // the largest coordinate a window's pixels can have
+
+  // The bytes the program's files have brought so far, of all the page downloads for it
+  // (their sizes as built; the server may send them compressed).
+  const download = { total: Number(document.body.dataset.downloadBytes) || 0, done: 0 };
+  function arrived(bytes) {
+    download.done += bytes;
+    if (gravity.state === 'loading' && frames?.total === 0) showStatus();
+  }
+
+  // `response`, its body counted into the download as it arrives.
+  function counted(response) {
+    if (!response.ok || !response.body) return response;
+    const reader = response.body.getReader();
+    const body = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) {
+          controller.close();
+        } else {
+          arrived(value.byteLength);
+          controller.enqueue(value);
+        }
+      },
+      cancel: (reason) => reader.cancel(reason),
+    });
+    return new Response(body, { status: response.status, statusText: response.statusText,
+      headers: response.headers });
+  }
+
+  // Runs `call` with the page's fetch counting what comes back for `file` (the program's
+  // runtime fetches its WebAssembly itself, with the page's fetch).
+  function countingFetchesOf(file, call) {
+    const plainFetch = window.fetch;
+    window.fetch = (resource, init) => {
+      const fetched = plainFetch(resource, init);
+      return String(resource).endsWith(file) ? fetched.then(counted) : fetched;
+    };
+    try {
+      return call();
+    } finally {
+      window.fetch = plainFetch;
+    }
+  }
+
+  function megabytes(bytes) {
+    return (bytes / 1e6).toFixed(1) + ' MB';
+  }
 
   // What automation reads: state is loading | running | waiting | paused | ended; runs
   // counts the runs started in this page.
   const gravity = (window.gravity = { state: 'loading', exitCode: null, error: null });
   let runs = 0;
+
+  // The program's own counters, as the page reads them (for tests): its presents and its
+  // steps done of the total.
+  window.gravityCounters = () => module?.gravityPage?.counters() ?? null;
 
   // Frames shown on the canvas, and (for the benchmarks) the program's own count of the
   // frames it presented, which it hands over with each one shown.
@@ -103,8 +160,35 @@
   }
   const screen = screenSize();
 
+  // Whether the program runs in its form without threads, and what stops it here, or null
+  // (support.js names each lack).
+  const support = window.gravitySupport();
+  const withoutThreads = query.get('threads') === '0' ||
+    (hasFormWithoutThreads && support.noThreads !== null);
+  function missingSupport() {
+    return support.missing ?? (withoutThreads ? null : support.noThreads);
+  }
+  // The files of that form: <program>-nothreads.js and .wasm without threads.
+  const programFiles = program + (withoutThreads && hasFormWithoutThreads ? '-nothreads' : '');
+
+  // The program's script is fetched once: the page runs it (which defines gravityProgram),
+  // and each run's threads' workers start from the same copy (mainScriptUrlOrBlob) instead
+  // of fetching it again each. So is the font pack, which each run unpacks.
+  const programFetch = fetch(programFiles + '.js').then(counted)
+    .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)));
+  programFetch.catch(() => {});
+  const fontPack = usesFonts ? fetch('fonts.tar').then(counted).then((response) => {
+    if (!response.ok) throw new Error('fonts.tar: ' + response.status + ' ' + response.statusText);
+    return response.arrayBuffer();
+  }) : null;
+  fontPack?.catch(() => {});
+
   function showStatus() {
     const parts = [program, gravity.state];
+    if (gravity.state === 'loading' && download.total > 0) {
+      const part = Math.min(1, download.done / download.total);
+      parts[1] += ` ${Math.floor(part * 100)}% of ${megabytes(download.total)}`;
+    }
     if (gravity.exitCode !== null) parts.push('exit code ' + gravity.exitCode);
     else if (gravity.state === 'running' && frames.total > 0) {
       parts.push(frames.rate + ' fps shown');
@@ -153,14 +237,6 @@
     fit();
   }
 
-  // Whether the program runs in its form without threads, and what stops it here, or null
-  // (support.js names each lack).
-  const support = window.gravitySupport();
-  const withoutThreads = query.get('threads') === '0' ||
-    (hasFormWithoutThreads && support.noThreads !== null);
-  function missingSupport() {
-    return support.missing ?? (withoutThreads ? null : support.noThreads);
-  }
 
   // The end of run `run`: the status names the exit code, the keys that ended it are no
   // longer offered, and the program can be run again.
@@ -194,45 +270,15 @@
     if (gravity.state !== 'ended') showProgress();
   }, 250);
 
-  // The canvas as large as the stage allows, its aspect kept: shrunk to fit (smoothly), or,
-  // with room for a page pixel per pixel, enlarged by a whole number of the screen's own
-  // pixels per pixel, so that pixels stay crisp squares.
-  function fit() {
-    const width = canvas.width, height = canvas.height;
-    const room = Math.min(stage.clientWidth / width, heightLeft() / height);
-    const ratio = window.devicePixelRatio || 1;
-    const scale = room >= 1 ? Math.floor(room * ratio) / ratio : room;
-    canvas.style.width = width * scale + 'px';
-    canvas.style.height = height * scale + 'px';
-    const inPlace = message.parentElement === stage;
-    message.style.width = inPlace ? canvas.style.width : '';
-    message.style.height = inPlace ? canvas.style.height : '';
-    canvas.classList.toggle('shrunk', room < 1);
-  }
-  // The window's height less what the rest of the page takes, but at least half of it.
-  function heightLeft() {
-    const body = getComputedStyle(document.body);
-    let used = parseFloat(body.paddingTop) + parseFloat(body.paddingBottom);
-    for (const element of document.body.children) {
-      const style = getComputedStyle(element);
-      if (element === stage || style.display === 'none') continue;
-      used += element.getBoundingClientRect().height + parseFloat(style.marginTop) +
-        parseFloat(style.marginBottom);
-    }
-    return Math.max(innerHeight - used, innerHeight / 2);
-  }
-  addEventListener('resize', fit);
-  fit();
+  const fit = window.gravityFit;  // fit.js, run in the page as it is laid out
 
   // A key button holds its key while pressed (at least as long as a quick tap), like a key.
+  // The page has its buttons from the start (key-Escape, ...), so that they are in place
+  // before this script runs.
   function offerKeys() {
-    for (const name of (keyButtons.dataset.keys || '').split(' ').filter(Boolean)) {
+    for (const button of keyButtons.querySelectorAll('button')) {
+      const name = button.id.replace(/^key-/, '');
       const key = keyEvents[name];
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.id = 'key-' + name;
-      button.textContent = key.label;
-      button.title = 'Press ' + name;
       let pressedAt = null;
       const send = (down) => module?.gravityPage?.key(down, key.keyCode, name, 0, false, 0);
       const press = () => {
@@ -259,7 +305,6 @@
           release();
         }
       });
-      keyButtons.appendChild(button);
     }
   }
 
@@ -291,17 +336,26 @@
       mainScriptUrlOrBlob: programScript,
       gravityScreen: screen,  // what a window that fills the screen (tribody's) fills
       gravityEnv: environment(),
+      // The steps shown go with the state too: a paused program's are its last, at once.
       gravityState: (state) => {
-        if (run === runs && gravity.state !== 'ended') setState(state);
+        if (run !== runs || gravity.state === 'ended') return;
+        showProgress();
+        setState(state);
       },
       gravityFrame(computed) {
         if (run !== runs) return;
-        if (frames.total === 0) performance.mark('gravity-first-frame');
+        if (frames.total === 0) {
+          performance.mark('gravity-first-frame');
+          window.gravitySite?.keepForOffline();
+        }
         frames.total++;
         frames.inLastSecond++;
         if (typeof computed === 'number') frames.computed = computed;
       },
       gravityCanvasSized: fit,
+      gravityFontPack: fontPack,
+      preRun: [() => performance.mark('gravity-module-ready')],
+      onRuntimeInitialized: () => performance.mark('gravity-main'),
       print(text) {
         console.log(text);
       },
@@ -326,7 +380,10 @@
       startWanted = false;
       start();
     };
-    window.gravityProgram(settings).then(loaded, loaded);
+    const made = run === 1
+      ? countingFetchesOf(programFiles + '.wasm', () => window.gravityProgram(settings))
+      : window.gravityProgram(settings);
+    made.then(loaded, loaded);
   }
 
   // The button the last press began on. A tap on a key button that ends the program hides
@@ -345,11 +402,8 @@
 
   function offerRunAgain() {
     onOwnClick(document.getElementById('run-again'), () => start());
-    const fresh = document.getElementById('run-new-seed');
-    if (!seeded) {
-      fresh.remove();
-      return;
-    }
+    const fresh = document.getElementById('run-new-seed');  // a seeded program's page's
+    if (!fresh) return;
     onOwnClick(fresh, () => {
       seed = String(randomSeed());
       query.set('seed', seed);
@@ -386,27 +440,22 @@
     return;
   }
 
-  // The program's script is fetched once: the page runs it (which defines gravityProgram),
-  // and each run's threads' workers start from the same copy (mainScriptUrlOrBlob) instead
-  // of fetching it again each.
-  const programFile = program + (withoutThreads ? '-nothreads' : '') + '.js';
   const notLoaded = () => {
     runs = 1;
     stderrLines = [];
-    end(1, 1, 'Could not load ' + programFile + '.');
+    end(1, 1, 'Could not load ' + programFiles + '.js.');
   };
-  fetch(programFile)
-    .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)))
-    .then((body) => {
-      programScript = new Blob([body], { type: 'text/javascript' });  // whatever the server said
-      const script = document.createElement('script');
-      script.src = URL.createObjectURL(programScript);
-      script.onload = () => {
-        offerRunAgain();
-        again.hidden = false;
-        start();
-      };
-      script.onerror = notLoaded;
-      document.body.appendChild(script);
-    }, notLoaded);
+  programFetch.then((body) => {
+    programScript = new Blob([body], { type: 'text/javascript' });  // whatever the server said
+    const script = document.createElement('script');
+    script.src = URL.createObjectURL(programScript);
+    script.onload = () => {
+      performance.mark('gravity-program-script');
+      offerRunAgain();
+      again.hidden = false;
+      start();
+    };
+    script.onerror = notLoaded;
+    document.body.appendChild(script);
+  }, notLoaded);
 })();

@@ -8,15 +8,18 @@
 //             empty cache, each other page after it, and a reload; then a first visit
 //             to a server without the isolation headers (the service worker's reload
 //             included)
+//   start     each page's first second (first_second.mjs): the time to its first frame cold
+//             and warm, each step of its start, the layout shift and the long tasks
 // Run by `make bench-web`, which builds both and sets GRAVITY_WEB_BUILD, GRAVITY_NATIVE_BIN
 // and GRAVITY_XSHOT as the browser tests have them. PARTS (comma-separated: tribody,
-// swarmfall, loading) runs some of them.
+// swarmfall, loading, start) runs some of them.
 import {
   nativePicture, openProgram, readingInput, waitForState, withBrowser,
 } from '../../tests/web/browser.mjs';
+import { firstSecond } from './first_second.mjs';
 
 const rounds = Number(process.env.ROUNDS ?? 3);
-const parts = (process.env.PARTS || 'tribody,swarmfall,loading').split(',');
+const parts = (process.env.PARTS || 'tribody,swarmfall,loading,start').split(',');
 const tribodySteps = 100_000_000;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const fixed = (value, digits = 2) => value.toFixed(digits);
@@ -157,5 +160,5 @@ async function loading() {
   }, { isolation: false });
 }
 
-const benchmarks = { tribody, swarmfall, loading };
+const benchmarks = { tribody, swarmfall, loading, start: () => firstSecond() };
 for (const part of parts) await benchmarks[part]();

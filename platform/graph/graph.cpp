@@ -56,7 +56,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path
                     " is not a mode of this platform";
     return;
   }
-  surface.closed_by_user.store(false);
+  surface.halt.store(0);
   {
     rt::FpTrapsMasked masked;
     last_result = window.Open(wanted, surface, no_window_why);
@@ -71,8 +71,10 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path
 namespace {
 
 [[gnu::always_inline]] inline void Plot(std::int16_t x, std::int16_t y, std::uint16_t colour) {
-  if (surface.closed_by_user.load(std::memory_order_relaxed)) [[unlikely]]
-    return;
+  if (const std::uint8_t halt = surface.halt.load(std::memory_order_relaxed)) [[unlikely]] {
+    if ((halt & KeptSurface::kClosedByUser) != 0) return;
+    window.RestWhileHidden();
+  }
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(surface.width) ||
       static_cast<unsigned>(y) >= static_cast<unsigned>(surface.height))
     return;

@@ -42,6 +42,9 @@ class GraphWindow {
   void Close();
   // The title (UTF-8) of the open window, and of the windows opened after.
   void SetTitle(std::string_view title);
+  // Program's thread, when the surface says kHidden: returns once the window can be seen
+  // again (at once where windows are never hidden so).
+  void RestWhileHidden();
 
   // What the window thread and the program's thread share: the request to quit, whether SDL
   // is up to carry a wake-up event to the sleeping window thread, and the title.

@@ -23,7 +23,13 @@ struct KeptSurface {
   int height = 0;
   std::unique_ptr<std::uint32_t[]> pixels;  // 0x00RRGGBB, row after row
   std::atomic<bool> changed{false};
-  std::atomic<bool> closed_by_user{false};
+  // Why the program's thread must stop plotting, if at all (0: plot on), in one byte that
+  // each plot looks at: kClosedByUser once the user closed the window (plots are dropped
+  // from then on); kHidden while the window cannot be seen (the browser's hidden page), for
+  // which the program's thread rests until it is shown again.
+  static constexpr std::uint8_t kClosedByUser = 1;
+  static constexpr std::uint8_t kHidden = 2;
+  std::atomic<std::uint8_t> halt{0};
 
   // Sizes it, all black, before the window shows it (the program's thread waits meanwhile).
   void Resize(int new_width, int new_height) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace web_page {
@@ -23,13 +24,14 @@ struct Block {
   std::atomic<std::int32_t> presents{0};  // frames the program presented
   std::atomic<std::int32_t> progress_done{0};
   std::atomic<std::int32_t> progress_total{0};  // 0: the program reports no progress
+  std::atomic<std::int32_t> hidden{0};  // 1 while the page is hidden
   std::array<InputEvent, kRingSize> ring{};
 };
 static_assert(offsetof(Block, picture) == 0 && offsetof(Block, input_head) == 4 &&
               offsetof(Block, input_tail) == 8 && offsetof(Block, enter_presses) == 12 &&
               offsetof(Block, presents) == 16 && offsetof(Block, progress_done) == 20 &&
-              offsetof(Block, progress_total) == 24 && offsetof(Block, ring) == 28 &&
-              sizeof(InputEvent) == 36);
+              offsetof(Block, progress_total) == 24 && offsetof(Block, hidden) == 28 &&
+              offsetof(Block, ring) == 32 && sizeof(InputEvent) == 36);
 static_assert(offsetof(Picture, pixels) == 0 && offsetof(Picture, width) == 4 &&
               offsetof(Picture, height) == 8 && offsetof(Picture, stride) == 12 &&
               offsetof(Picture, changed) == 16 && offsetof(Picture, rows) == 20);
@@ -69,13 +71,14 @@ void YieldIfDue() {
 #endif
 
 // Waits a while for the page to change `word` from `value`: beside the page's thread until
-// the page wakes it, on it for a short pause (the caller looks again).
-void WaitForChange(std::atomic<std::int32_t>& word, std::int32_t value) {
+// the page wakes it (or `milliseconds` pass), on it for a short pause (the caller looks again).
+void WaitForChange(std::atomic<std::int32_t>& word, std::int32_t value, double milliseconds) {
 #ifdef __EMSCRIPTEN_PTHREADS__
-  emscripten_futex_wait(&word, static_cast<std::uint32_t>(value), 1000.0);
+  emscripten_futex_wait(&word, static_cast<std::uint32_t>(value), milliseconds);
 #else
   (void)word;
   (void)value;
+  (void)milliseconds;
   gravity_page_pause(50.0);
 #endif
 }
@@ -100,6 +103,7 @@ void MarkRows(const Picture& picture, std::int32_t top, std::int32_t bottom) {
 void Presented() {
   Attached().presents.fetch_add(1, std::memory_order_relaxed);
   YieldIfDue();
+  RestWhileHidden();
 }
 
 void Hide(const Picture& picture) {
@@ -112,6 +116,7 @@ void Progress(std::int32_t done, std::int32_t total) {
   b.progress_total.store(total, std::memory_order_relaxed);
   b.progress_done.store(done, std::memory_order_relaxed);
   YieldIfDue();
+  RestWhileHidden();
 }
 
 bool TakeInput(InputEvent& event) {
@@ -132,7 +137,7 @@ void WaitForEnter() {
   for (;;) {
     const std::int32_t presses = b.enter_presses.load(std::memory_order_acquire);
     if (presses > enters_waited) break;
-    WaitForChange(b.enter_presses, presses);
+    WaitForChange(b.enter_presses, presses, 1000.0);
   }
   ++enters_waited;
   SetState("running");
@@ -140,6 +145,18 @@ void WaitForEnter() {
 
 void SetState(const char* state) {
   MAIN_THREAD_EM_ASM({ Module.gravityPage.state(UTF8ToString($0)); }, state);
+}
+
+void RestWhileHidden() {
+  Block& b = Attached();
+  while (b.hidden.load(std::memory_order_acquire) != 0) {
+    WaitForChange(b.hidden, 1, INFINITY);
+  }
+}
+
+void MarkWhileHidden(std::atomic<std::uint8_t>& mark, std::uint8_t bit) {
+  Attached();
+  MAIN_THREAD_EM_ASM({ Module.gravityPage.markWhileHidden($0, $1); }, &mark, bit);
 }
 
 bool ScreenSize(std::int32_t& width, std::int32_t& height) {

@@ -26,6 +26,12 @@
 //                    The page draws the shown picture's changes first (the caller waits), so
 //                    what the page says goes with the picture the program has drawn so far.
 //   ScreenSize(w, h) the area the page has for the program's window.
+//   RestWhileHidden() blocks while the page is hidden (a background tab, a minimised
+//                    window), so that a hidden page's program spends nothing and goes on
+//                    where it was once shown. Presented() and Progress() call it; a loop
+//                    that calls neither (a Graph program's plotting) names a byte of its own
+//                    with MarkWhileHidden(mark, bit), in which the page sets `bit` while it
+//                    is hidden, and calls RestWhileHidden when it finds it set.
 #pragma once
 
 #include <atomic>
@@ -82,5 +88,7 @@ bool TakeInput(InputEvent& event);
 void WaitForEnter();
 void SetState(const char* state);
 bool ScreenSize(std::int32_t& width, std::int32_t& height);
+void RestWhileHidden();
+void MarkWhileHidden(std::atomic<std::uint8_t>& mark, std::uint8_t bit);
 
 }  // namespace web_page

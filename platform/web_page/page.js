@@ -2,7 +2,8 @@
 // page.cpp). Runs on the page's main thread, which plays the window thread: once per display
 // refresh, and before it passes on what the program says it does (state), it draws the
 // program's picture on the canvas when the picture changed, and it queues the page's keys
-// and pointer events (mouse, touch or pen) for the program, in order. One of these lives per
+// and pointer events (mouse, touch or pen) for the program, in order; while the page is
+// hidden it tells the program to rest (page.cpp's RestWhileHidden). One of these lives per
 // run of the program; detach() ends it once the program has ended, so that a later run on
 // the same canvas owns the page alone.
 // The page's settings for the program's environment (GRAVITY_SEED, ...), before main runs.
@@ -32,7 +33,7 @@ Module['postRun'] = [].concat(Module['postRun'] || [], [function () {
 Module['gravityPage'] = (function () {
   'use strict';
   const PICTURE = 0, HEAD = 1, TAIL = 2, ENTERS = 3, PRESENTS = 4, PROGRESS_DONE = 5,
-    PROGRESS_TOTAL = 6, RING = 7, EVENT_WORDS = 9;
+    PROGRESS_TOTAL = 6, HIDDEN = 7, RING = 8, EVENT_WORDS = 9;
   const NO_ROWS = 0xFFFF0000 | 0;  // a picture's rows word when none changed
   const KEY_DOWN = 1, KEY_UP = 2, POINTER_MOVE = 3, BUTTON_DOWN = 4, BUTTON_UP = 5;
   const EXTENDED = 0x100;
@@ -61,6 +62,7 @@ Module['gravityPage'] = (function () {
   let listening = null;  // aborts the page's listeners
   let frameRequest = 0;
   let drawing = false;  // from attach() to detach(): the canvas is this run's
+  let hiddenMark = 0, hiddenBit = 0;  // the program's own byte that says the page is hidden
   let stopped = false;  // by the page: a call the program made before it stopped comes late
 
   function attach(address, size) {
@@ -70,7 +72,25 @@ Module['gravityPage'] = (function () {
     canvas = Module['canvas'];
     listen();
     drawing = true;
+    showHidden();
     frameRequest = requestAnimationFrame(refresh);
+  }
+
+  // A hidden page's program rests (page.cpp's RestWhileHidden) until the page is shown.
+  function showHidden() {
+    const hidden = document.visibilityState === 'hidden';
+    Atomics.store(HEAP32, block + HIDDEN, hidden ? 1 : 0);
+    if (hiddenMark !== 0) {
+      if (hidden) Atomics.or(HEAPU8, hiddenMark, hiddenBit);
+      else Atomics.and(HEAPU8, hiddenMark, ~hiddenBit & 0xFF);
+    }
+    if (!hidden) Atomics.notify(HEAP32, block + HIDDEN);
+  }
+
+  function markWhileHidden(address, bit) {
+    hiddenMark = address;
+    hiddenBit = bit;
+    showHidden();
   }
 
   // After the program's end: no more drawing or input for it.
@@ -237,6 +257,7 @@ Module['gravityPage'] = (function () {
       push(BUTTON_UP, 0, 0, 0, 0, x, y, 0, modifiersOf(e));
     }, options);
     canvas.addEventListener('contextmenu', (e) => e.preventDefault(), options);
+    document.addEventListener('visibilitychange', showHidden, options);
   }
 
   // The program tells what it does once it has drawn what goes with it (a frozen or waiting
@@ -272,6 +293,7 @@ Module['gravityPage'] = (function () {
     state: state,
     key: key,
     counters: counters,
+    markWhileHidden: markWhileHidden,
     screenWidth: () => screen().width | 0,
     screenHeight: () => screen().height | 0,
   };

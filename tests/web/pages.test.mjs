@@ -29,7 +29,7 @@ async function nativeEnd(file, env) {
 // A report's first line without the address, which differs between the builds.
 const withoutAddress = (line) => line.replace(/ at \$[0-9A-F]+$/, ' at $');
 
-// The service workers the page registered (none where the server isolates it).
+// The service workers the page registered.
 const serviceWorkers = (page) => page.evaluate(() =>
   navigator.serviceWorker.getRegistrations().then((all) => all.length));
 
@@ -129,7 +129,6 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null, runs: 1 });
     assert.equal(await statusLine(page), 'swarmfall · ended · exit code 0 · seed 42');
     assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
-    assert.equal(await serviceWorkers(page), 0, 'isolated by the server: no service worker');
     await page.close();
   });
 
@@ -203,6 +202,22 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     assert.ok(await steps() <= 100_000_000);
     assert.match(await page.$eval('#progress-text', (e) => e.textContent),
       /^[\d,]+ of 100,000,000 steps$/);
+    await page.close();
+  });
+
+  // Frozen inside a batch, tribody names the very step its last pixel came from, as
+  // tribody_test finds natively (TribodyFreeze): the 4,000,000th pixel comes from step
+  // 3,189,040 in every lane form, from step 1,000,000 in the plain one (which hands on all
+  // four points of every step), whichever the browser's planner took; not the steps of the
+  // batches the program finished, nor a figure moved by the planner's own trial runs.
+  await t.test('frozen tribody shows the step of its last pixel', async () => {
+    const page = await openProgram(browser, base, 'tribody', { freeze: 4_000_000 });
+    assert.equal((await waitForState(page, ['paused', 'ended'], 120_000)).state, 'paused');
+    const [value, max] = await page.$eval('#progress', (e) => [e.value, e.max]);
+    assert.ok([3_189_040, 1_000_000].includes(value), `step ${value}`);
+    assert.equal(max, 100_000_000);
+    assert.equal(await page.$eval('#progress-text', (e) => e.textContent),
+      `${value.toLocaleString('en-US')} of 100,000,000 steps`);
     await page.close();
   });
 
@@ -416,9 +431,9 @@ testInBrowsers('run-time errors reach the page', async ({ browser, base }, t) =>
 async function siteWithIdleWorker() {
   const folder = await mkdtemp(path.join(tmpdir(), 'gravity-idle-worker-'));
   for (const name of await readdir(site)) {
-    if (name !== 'isolation-worker.js') await symlink(path.join(site, name), path.join(folder, name));
+    if (name !== 'site-worker.js') await symlink(path.join(site, name), path.join(folder, name));
   }
-  await writeFile(path.join(folder, 'isolation-worker.js'),
+  await writeFile(path.join(folder, 'site-worker.js'),
     "self.addEventListener('fetch', () => {});\n");
   return folder;
 }
@@ -440,7 +455,8 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   assert.equal(await serviceWorkers(page), 1);
   const pages = server.requested.filter((url) => url.startsWith('/driftfield.html'));
   assert.equal(pages.length, 2, 'loaded twice: ' + server.requested.join(' '));
-  assert.ok(!server.requested.includes('/driftfield.js'), 'driftfield.js not loaded');
+  assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
+    'driftfield.js not run');
   await pageAge(page, 2500);
   assert.deepEqual(await gravityOf(page), gravity);
   assert.deepEqual(page.errors, []);
@@ -492,14 +508,12 @@ testInBrowsers('twenty runs of Run again hold the memory of one', async ({ brows
   await page.close();
 });
 
-// The page runs `program` in its form without threads, and says so: the threaded form is
-// not even loaded.
+// The page runs `program` in its form without threads, and says so.
 async function runsWithoutThreads(page, server, program) {
   await page.waitForFunction(() => / fps drawn /.test(document.getElementById('status')
     .textContent), { timeout: 30_000 });
   assert.match(await statusLine(page), new RegExp(`^${program} · running · .* · without threads$`));
   assert.ok(server.requested.includes(`/${program}-nothreads.js`), `${program}-nothreads.js loaded`);
-  assert.ok(!server.requested.includes(`/${program}.js`), `${program}.js not loaded`);
   assert.deepEqual(page.errors, []);
 }
 
@@ -529,6 +543,8 @@ testInBrowsers('a browser that lacks what the program needs is told what it lack
       assert.match(message, said);
       assert.doesNotMatch(message, /lacks cross-origin isolation/);
       assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+      assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
+        'swarmfall.js not run');
       await page.close();
       if (!threadsOnly) return;
       const other = await openProgram(browser, base, 'swarmfall', { seed: 3 }, { beforeScripts: take });
@@ -536,7 +552,6 @@ testInBrowsers('a browser that lacks what the program needs is told what it lack
       await other.close();
     });
   }
-  assert.ok(!server.requested.includes('/driftfield.js'), 'driftfield.js not loaded');
 });
 
 // ?threads=0 asks for the form without threads, which a page without one says it lacks.
@@ -546,7 +561,8 @@ testInBrowsers('?threads=0 runs a program without threads where it has that form
   const gravity = await waitForState(page, ['ended', 'running'], 30_000);
   assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
   assert.equal(gravity.error, 'driftfield has no form without threads (?threads=0) yet.');
-  assert.ok(!server.requested.some((url) => url.startsWith('/driftfield') && url.endsWith('.js')));
+  assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
+    'driftfield.js not run');
   await page.close();
   const other = await openProgram(browser, base, 'swarmfall', { seed: 3, threads: 0 });
   await runsWithoutThreads(other, server, 'swarmfall');

@@ -89,13 +89,17 @@ async function comparePictures(browser, base, c, form = 'threads') {
   return isolated;
 }
 
+// Served with the headers: the first page comes straight from the server and registers the
+// site's worker (for offline visits), through which the pages after it come.
 testInBrowsers('each page shows the Linux picture', async ({ browser, base }, t) => {
+  let pages = 0;
   for (const c of cases) {
     for (const form of c.forms ?? ['threads']) {
       const name = form === 'threads' ? c.program : `${c.program} ${form}`;
+      const throughWorker = pages++ > 0;
       await t.test(name, async () => {
         assert.deepEqual(await comparePictures(browser, base, c, form),
-          { isolated: true, throughWorker: false });
+          { isolated: true, throughWorker });
       });
     }
   }

@@ -1,8 +1,8 @@
 // The pages on screens of every size: the canvas is always wholly visible, its aspect kept,
 // shrunk to fit a narrow window or a phone (laid out at the phone's own width, with text
 // large enough to read), and enlarged by a whole factor, pixels kept square, where there is
-// room; it and the buttons under it stay put once the program runs; a pointer on it reaches
-// the program in the program's own pixels.
+// room; it, the buttons and the status under it stay put from the first paint to the
+// program's end; a pointer on it reaches the program in the program's own pixels.
 import assert from 'node:assert/strict';
 import { canvasPixels, openProgram, testInBrowsers, waitForState } from './browser.mjs';
 
@@ -72,39 +72,67 @@ testInBrowsers('the canvas is wholly visible on every screen', async (
   }
 });
 
-// The canvas and the buttons stay where they are once the program runs, so that a finger
-// aimed at one as it starts lands on it: neither the frame rates the status line gains nor
-// tribody's steps, which begin to show meanwhile, take room from above them. (Recorded as the
-// status line first says "running", before the page's own scripts.)
-function recordPlacesAtRunning() {
-  window.placesNow = () => Object.fromEntries(['screen', 'controls'].map((id) => {
+// Nothing moves from the page's first paint to its program's end, so that a finger aimed at
+// a button as the page opens lands on it: not when the program starts, nor when the status
+// line gains its frame rates or tribody its steps, nor when a key ends the program and the
+// key buttons give way to Run again. The places are taken at the first frame in which the
+// page shows anything (before the page's own scripts run), and Chromium's own count of
+// layout shifts must stay at (nearly) nothing.
+function recordPlacesAtFirstPaint() {
+  const ids = () => ['screen', 'controls', 'status', 'progress-line',
+    ...[...document.querySelectorAll('button')].map((button) => button.id)];
+  window.placesNow = () => Object.fromEntries(ids().map((id) => {
     const box = document.getElementById(id).getBoundingClientRect();
     return [id, { left: box.left, top: box.top, width: box.width, height: box.height }];
   }));
-  window.placesAtRunning = null;
-  new MutationObserver(() => {
-    if (window.placesAtRunning !== null) return;
-    if (!/ · running\b/.test(document.getElementById('status')?.textContent)) return;
-    window.placesAtRunning = window.placesNow();
-  }).observe(document, { subtree: true, childList: true, characterData: true });
+  window.placesAtFirstPaint = null;
+  const look = () => {
+    const shown = document.body && getComputedStyle(document.body).visibility === 'visible';
+    if (shown) window.placesAtFirstPaint = window.placesNow();
+    else requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+  window.layoutShift = 0;
+  if (PerformanceObserver.supportedEntryTypes.includes('layout-shift')) {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.layoutShift += entry.value;
+    }).observe({ type: 'layout-shift', buffered: true });
+  }
 }
 
-testInBrowsers('the canvas and the buttons stay put once the program runs', async (
+// Each program once, with the key that ends it where it has one (tribody and lissajous take
+// it once their drawing is done).
+const placeCases = [
+  { program: 'tribody', viewport: phone, key: 'Enter' },
+  { program: 'driftfield', viewport: { width: 400, height: 800 } },
+  { program: 'swarmfall', viewport: { width: 400, height: 800 }, key: 'Escape' },
+  { program: 'orrery', viewport: { ...phone, width: phone.height, height: phone.width } },
+  { program: 'showcase', viewport: phone, key: 'Escape' },
+  { program: 'lissajous', viewport: { width: 1920, height: 1400 }, key: 'Enter' },
+];
+
+testInBrowsers('nothing moves from the first paint to the program\'s end', async (
   { browser, base, browserName }, t) => {
-  for (const c of cases) {
-    await t.test(`${c.program} in ${c.name}`, async () => {
+  for (const c of placeCases) {
+    await t.test(`${c.program} in ${c.viewport.width} x ${c.viewport.height}`, async () => {
       const page = await openProgram(browser, base, c.program, {},
-        { viewport: viewportIn(browserName, c), beforeScripts: recordPlacesAtRunning });
-      // The status line whole: both frame rates (a Graph program's, tribody's, has one) and
-      // tribody's steps.
-      const graphProgram = c.program === 'tribody';
-      await page.waitForFunction((graph) => {
+        { viewport: viewportIn(browserName, c), beforeScripts: recordPlacesAtFirstPaint });
+      // The status line whole: both frame rates (a Graph program has one) and tribody's steps.
+      await page.waitForFunction((program) => {
         const status = document.getElementById('status').textContent;
-        return graph ? / fps shown/.test(status) && document.getElementById('progress').value > 0
-          : / fps drawn/.test(status);
-      }, { timeout: 60_000, polling: 50 }, graphProgram);
-      assert.deepEqual(await page.evaluate(() => window.placesNow()),
-        await page.evaluate(() => window.placesAtRunning));
+        if (program === 'tribody') return document.getElementById('progress').value > 0;
+        return / fps (drawn|shown)/.test(status);
+      }, { timeout: 60_000, polling: 50 }, c.program);
+      const atFirstPaint = await page.evaluate(() => window.placesAtFirstPaint);
+      assert.deepEqual(await page.evaluate(() => window.placesNow()), atFirstPaint, 'running');
+      if (c.key) {
+        if (c.key === 'Enter') await waitForState(page, ['waiting'], 120_000);
+        await page.click(`#key-${c.key}`);
+        await waitForState(page, ['ended']);
+        assert.deepEqual(await page.evaluate(() => window.placesNow()), atFirstPaint, 'ended');
+      }
+      const shift = await page.evaluate(() => window.layoutShift);
+      assert.ok(shift <= 0.01, `layout shift ${shift}`);
       await page.close();
     });
   }

@@ -241,7 +241,7 @@ void WindowService::Destroy() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   staging_ = nullptr;
   window_ = nullptr;
-  surface_.closed_by_user.store(true, std::memory_order_relaxed);
+  surface_.halt.fetch_or(KeptSurface::kClosedByUser, std::memory_order_relaxed);
 }
 
 void AllowWakeUps(GraphWindow::Control& control, bool allowed) {
@@ -315,6 +315,8 @@ void GraphWindow::SetTitle(std::string_view title) {
   control_.title_changed = true;
   WakeWindowThread();
 }
+
+void GraphWindow::RestWhileHidden() {}  // an SDL window never sets kHidden
 
 // Wakes the window thread from its wait for events.
 void GraphWindow::WakeWindowThread() {

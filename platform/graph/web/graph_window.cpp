@@ -34,6 +34,7 @@ std::int16_t GraphWindow::Open(WindowMode mode, KeptSurface& surface, std::strin
   surface.Resize(width, height);
   shown_picture = web_page::Picture{surface.pixels.get(), width, height, width, &surface.changed};
   surface.changed.store(true, std::memory_order_release);
+  web_page::MarkWhileHidden(surface.halt, KeptSurface::kHidden);
   web_page::Show(shown_picture);
   shown = true;
   return kGrOk;
@@ -45,5 +46,7 @@ void GraphWindow::Close() {
 }
 
 void GraphWindow::SetTitle(std::string_view) {}  // the page's canvas has no title bar
+
+void GraphWindow::RestWhileHidden() { web_page::RestWhileHidden(); }
 
 }  // namespace graph

@@ -1,10 +1,11 @@
 // The font files of a program that draws text (font_files_embedded.cpp reads them from
 // /fonts/), from the pack every page of the site shares (fonts.tar, next to the pages): one
 // file the browser fetches once and then takes from its cache. The page fetches it while
-// the program's code compiles; it is unpacked before main runs. Put in front of the
-// program's script; its workers skip it.
+// the program's code compiles (or hands over its own fetch of it, gravityFontPack: a promise
+// of its bytes); it is unpacked before main runs. Put in front of the program's script; its
+// workers skip it.
 if (typeof document !== 'undefined') {
-  Module['gravityFontPack'] = fetch('fonts.tar').then(function (response) {
+  Module['gravityFontPack'] = Module['gravityFontPack'] || fetch('fonts.tar').then(function (response) {
     if (!response.ok) throw new Error('fonts.tar: ' + response.status + ' ' + response.statusText);
     return response.arrayBuffer();
   });
@@ -12,6 +13,7 @@ if (typeof document !== 'undefined') {
     addRunDependency('gravity-fonts');
     Module['gravityFontPack'].then(function (pack) {
       unpackFonts(new Uint8Array(pack));
+      performance.mark('gravity-fonts-unpacked');
       removeRunDependency('gravity-fonts');
     }).catch(function (error) {
       abort('cannot load the fonts (' + error.message + ')');
