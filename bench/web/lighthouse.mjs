@@ -2,7 +2,7 @@
 // the system's Chromium, under Lighthouse's default mobile profile (a simulated slow 4G link
 // and a CPU four times slower). Prints per page the four category scores, the layout shift
 // (CLS), the total blocking time (TBT) and the longest main-thread task, then each audit that
-// failed in Accessibility, Best Practices or SEO. A benchmark: it prints, it never fails on a
+// failed in Accessibility, Best Practices or SEO, and any that Lighthouse could not run. A benchmark: it prints, it never fails on a
 // score.
 // Run by `make bench-web` (PARTS=lighthouse for it alone), which installs Lighthouse from this
 // folder's package-lock.json; ISOLATION=0 serves the site without the isolation headers,
@@ -16,7 +16,6 @@ import { site } from '../../tests/web/browser.mjs';
 
 const pages = ['index', 'tribody', 'driftfield', 'swarmfall', 'orrery', 'showcase', 'lissajous'];
 const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
-const reviewed = ['accessibility', 'best-practices', 'seo'];
 
 // The machine has no network: Chromium is kept from reaching out on its own.
 const chromeFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -27,19 +26,26 @@ const score = (category) => category.score === null ? '  n/a' : category.score.t
 const ms = (value) => `${Math.round(value)} ms`;
 
 // The longest task on the main thread as Lighthouse's long-task audit puts it (simulated on
-// the slower CPU); 0 when no task reached the audit's 50 ms.
+// the slower CPU); 0 ms when no task reached the audit's 50 ms, n/a when the audit could not
+// run.
 function longestTask(audits) {
-  const items = audits['long-tasks']?.details?.items ?? [];
-  return Math.max(0, ...items.map((item) => item.duration));
+  if (audits['long-tasks'].scoreDisplayMode === 'error') return 'n/a';
+  const items = audits['long-tasks'].details?.items ?? [];
+  return ms(Math.max(0, ...items.map((item) => item.duration)));
 }
 
-function failures(lhr) {
+// The audits of the categories `ids` that did not pass (Performance's aside: its figures are
+// printed), and those Lighthouse could not run.
+function failures(lhr, ids) {
   const failed = [];
-  for (const id of reviewed) {
+  for (const id of ids) {
     for (const { id: auditId } of lhr.categories[id].auditRefs) {
       const audit = lhr.audits[auditId];
-      if (audit.scoreDisplayMode === 'binary' || audit.scoreDisplayMode === 'numeric') {
-        if (audit.score !== null && audit.score < 1) failed.push(`${id}: ${auditId} (${audit.title})`);
+      if (audit.scoreDisplayMode === 'error') {
+        failed.push(`${id}: ${auditId} could not run (${audit.errorMessage})`);
+      } else if (['binary', 'numeric'].includes(audit.scoreDisplayMode) && audit.score < 1 &&
+          id !== 'performance') {
+        failed.push(`${id}: ${auditId} (${audit.title})`);
       }
     }
   }
@@ -77,8 +83,8 @@ export async function lighthouseScores() {
       const cls = lhr.audits['cumulative-layout-shift'].numericValue;
       const tbt = lhr.audits['total-blocking-time'].numericValue;
       console.log(`${name.padEnd(11)} ${perf}  ${a11y}  ${best}  ${seo}  ` +
-        `${cls.toFixed(3).padEnd(6)}  ${ms(tbt).padEnd(7)}  ${ms(longestTask(lhr.audits))}`);
-      for (const line of failures(lhr)) notes.push(`${name}: ${line}`);
+        `${cls.toFixed(3).padEnd(6)}  ${ms(tbt).padEnd(7)}  ${longestTask(lhr.audits)}`);
+      for (const line of failures(lhr, categories)) notes.push(`${name}: ${line}`);
       await keep(name, lhr);
     }
     if (notes.length) console.log('Audits not passed:\n' + notes.join('\n'));
