@@ -17,7 +17,7 @@ std::uint64_t setting = 0;
 }  // namespace
 
 std::uint64_t frames_before_freeze = 0;
-void (*before_freeze)() = nullptr;
+FreezeReport before_freeze = nullptr;
 
 void ReadFreezeSetting() {
   const char* text = std::getenv(kFreezeVariable);

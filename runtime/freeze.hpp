@@ -26,7 +26,8 @@ extern GRAVITY_RUNTIME_API std::uint64_t frames_before_freeze;
 
 // Set by a program that knows more about where it stands than the frames (tribody: the step
 // of the frame that froze); Freeze calls it, if set, before the page is told "paused".
-extern GRAVITY_RUNTIME_API void (*before_freeze)();
+using FreezeReport = void (*)();
+extern GRAVITY_RUNTIME_API FreezeReport before_freeze;
 
 // Reads GRAVITY_FREEZE_AFTER (see above).
 GRAVITY_RUNTIME_API void ReadFreezeSetting();
