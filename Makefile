@@ -54,7 +54,8 @@ build:
 	  -DGRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) $(ARM64_TESTS))
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The browser build: FreeType for WebAssembly first (once), then every program, then the
+# The browser build: FreeType for WebAssembly first (once), then every program, then those
+# that also run without threads (into the same site, as <program>-nothreads.js), then the
 # index's stills of them (scripts/make-stills.mjs, in headless Chromium).
 web:
 	@scripts/install-deps web
@@ -62,6 +63,10 @@ web:
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 	  -DGRAVITY_FREETYPE_PREFIX=$(CURDIR)/$(WEB_BUILD)/freetype >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/nothreads -G Ninja -DGRAVITY_WEB_THREADS=OFF \
+	  -DGRAVITY_WEB_SITE=$(CURDIR)/$(WEB_BUILD)/bin -DGRAVITY_REFERENCE=OFF \
+	  -DGRAVITY_FREETYPE_PREFIX=$(CURDIR)/$(WEB_BUILD)/freetype >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD)/nothreads -j $(JOBS)
 	@node scripts/make-stills.mjs $(WEB_BUILD)/bin
 
 # $(WEB_BUILD)/gravity-web-<version>.zip: the site, ready to upload (README: "The pages online").

@@ -129,10 +129,16 @@ target_include_directories(gravity_internal_headers INTERFACE ${PROJECT_SOURCE_D
 
 # A program of the tree: built into <build>/bin, installed into <prefix>/bin, and one that
 # `make run PROGRAM=<name>` starts (the Makefile finds it by this call).
+# The programs that also come in the browser's form without threads.
+set(GRAVITY_WEB_NOTHREADS_PROGRAMS swarmfall orrery showcase)
+
 function(gravity_add_program name)
   add_executable(${name} ${ARGN})
   if(EMSCRIPTEN)
     gravity_web_program(${name})
+    if(NOT GRAVITY_WEB_THREADS AND NOT name IN_LIST GRAVITY_WEB_NOTHREADS_PROGRAMS)
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
   elseif(GRAVITY_INSTALL)
     install(TARGETS ${name})
   endif()
@@ -147,12 +153,24 @@ endfunction()
 # reported as run-time error 203) instead of aborting. The script defines a factory,
 # gravityProgram(settings), that the page calls for each run, so a run can follow another
 # without reloading the page.
+#
+# Without threads (GRAVITY_WEB_THREADS off) main runs on the page's thread instead: Asyncify
+# lets its loop stop where the page's side yields (platform/web_page) and go on from there
+# once the browser has drawn and delivered input. Its files are <program>-nothreads.js/.wasm.
 function(gravity_web_program target)
+  if(GRAVITY_WEB_THREADS)
+    target_link_options(${target} PRIVATE
+      -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=3 -Wno-pthreads-mem-growth
+      -sDEFAULT_PTHREAD_STACK_SIZE=4MB -sENVIRONMENT=web,worker)
+  else()
+    target_link_options(${target} PRIVATE
+      -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${target}-nothreads)
+  endif()
   target_link_options(${target} PRIVATE
-    -sPROXY_TO_PTHREAD -sEXIT_RUNTIME=1 -sPTHREAD_POOL_SIZE=3 -sINITIAL_MEMORY=24MB
-    -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=128MB -Wno-pthreads-mem-growth
-    -sDEFAULT_PTHREAD_STACK_SIZE=4MB -sENVIRONMENT=web,worker --profiling-funcs
-    -sUSE_OFFSET_CONVERTER -sABORTING_MALLOC=0 -sMODULARIZE=1 -sEXPORT_NAME=gravityProgram)
+    -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=24MB -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=128MB
+    --profiling-funcs -sUSE_OFFSET_CONVERTER -sABORTING_MALLOC=0 -sMODULARIZE=1
+    -sEXPORT_NAME=gravityProgram)
   # The scripts put in front of the program's (--pre-js) are part of what it links.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/web_page/page.js

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#include <emscripten.h>
+#endif
 
 #include "runtime/console.hpp"
 #include "runtime/decimal.hpp"
@@ -39,7 +42,12 @@ void Freeze() {
   std::fflush(stderr);
   if (before_freeze != nullptr) before_freeze();
   AnnounceState("paused");
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // On the page's own thread: a sleep that lets the page go on.
+  for (;;) emscripten_sleep(3'600'000);
+#else
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+#endif
 }
 
 }  // namespace rt

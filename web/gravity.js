@@ -3,6 +3,8 @@
 // window.gravity up to date from what the program reports, fits the canvas to the window,
 // offers the program's keys as buttons, and runs it again on request without reloading.
 // ?screen=WxH (for tests) sets the screen that a program's window is sized against.
+// A program with a form without threads (data-nothreads) runs in that form where the browser
+// stops only the threaded one, and wherever ?threads=0 asks for it.
 // Everything the program needs is asked for at once (the page's preload hints have started
 // it already), and the status line tells how much of it has arrived. Each step of the start
 // leaves a performance mark (gravity-page-script, gravity-program-script,
@@ -14,6 +16,7 @@
   const program = document.body.dataset.program;
   const seeded = document.body.dataset.seeded === 'yes';
   const reportsSteps = document.body.dataset.progress === 'yes';
+  const hasFormWithoutThreads = document.body.dataset.nothreads === 'yes';
   const usesFonts = document.body.dataset.fonts === 'yes';
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -157,10 +160,21 @@
   }
   const screen = screenSize();
 
+  // Whether the program runs in its form without threads, and what stops it here, or null
+  // (support.js names each lack).
+  const support = window.gravitySupport();
+  const withoutThreads = query.get('threads') === '0' ||
+    (hasFormWithoutThreads && support.noThreads !== null);
+  function missingSupport() {
+    return support.missing ?? (withoutThreads ? null : support.noThreads);
+  }
+  // The files of that form: <program>-nothreads.js and .wasm without threads.
+  const programFiles = program + (withoutThreads && hasFormWithoutThreads ? '-nothreads' : '');
+
   // The program's script is fetched once: the page runs it (which defines gravityProgram),
   // and each run's threads' workers start from the same copy (mainScriptUrlOrBlob) instead
   // of fetching it again each. So is the font pack, which each run unpacks.
-  const programFetch = fetch(program + '.js').then(counted)
+  const programFetch = fetch(programFiles + '.js').then(counted)
     .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)));
   programFetch.catch(() => {});
   const fontPack = usesFonts ? fetch('fonts.tar').then(counted).then((response) => {
@@ -181,6 +195,7 @@
       if (programFrames.rate !== null) parts.push(programFrames.rate + ' fps drawn');
     }
     if (seed !== null) parts.push('seed ' + seed);
+    if (withoutThreads) parts.push('without threads');
     statusLine.textContent = parts.join(' · ');
   }
 
@@ -222,11 +237,6 @@
     fit();
   }
 
-  // What stops the program here, or null (support.js names each lack).
-  function missingSupport() {
-    const support = window.gravitySupport();
-    return support.missing ?? support.noThreads;
-  }
 
   // The end of run `run`: the status names the exit code, the keys that ended it are no
   // longer offered, and the program can be run again.
@@ -371,7 +381,7 @@
       start();
     };
     const made = run === 1
-      ? countingFetchesOf(program + '.wasm', () => window.gravityProgram(settings))
+      ? countingFetchesOf(programFiles + '.wasm', () => window.gravityProgram(settings))
       : window.gravityProgram(settings);
     made.then(loaded, loaded);
   }
@@ -409,7 +419,8 @@
   showStatus();
 
   const missing = missingSupport();
-  if (missing !== null || screen === null) {
+  const noSuchForm = withoutThreads && !hasFormWithoutThreads;
+  if (missing !== null || noSuchForm || screen === null) {
     // The program never starts: no empty canvas. A browser that lacks something ends with
     // no exit code of the program's; a setting that is refused, as the program refuses one.
     messageInCanvasPlace(true);
@@ -417,6 +428,8 @@
     progressLine.hidden = true;
     if (missing !== null) {
       fail('This browser cannot run ' + program + ' here: it lacks ' + missing + '.');
+    } else if (noSuchForm) {
+      fail(program + ' has no form without threads (?threads=0) yet.');
     } else {
       console.error(screenError);
       fail(screenError);
@@ -430,7 +443,7 @@
   const notLoaded = () => {
     runs = 1;
     stderrLines = [];
-    end(1, 1, 'Could not load ' + program + '.js.');
+    end(1, 1, 'Could not load ' + programFiles + '.js.');
   };
   programFetch.then((body) => {
     programScript = new Blob([body], { type: 'text/javascript' });  // whatever the server said

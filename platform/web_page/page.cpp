@@ -1,6 +1,7 @@
 #include "platform/web_page/page.hpp"
 
 #include <emscripten.h>
+#include <emscripten/em_js.h>
 #include <emscripten/threading.h>
 
 #include <algorithm>
@@ -48,6 +49,40 @@ Block& Attached() {
   return block;
 }
 
+#ifdef __EMSCRIPTEN_PTHREADS__
+void YieldIfDue() {}
+#else
+// Without threads the program runs on the page's thread: now and then it stops where it is
+// and lets the browser draw and deliver input (page.js's pause), then goes on from there.
+// A run the page stopped never goes on.
+EM_ASYNC_JS(void, gravity_page_pause, (double milliseconds), {
+  await Module.gravityPage.pause(milliseconds);
+});
+
+constexpr double kRunsBetweenYieldsMs = 10.0;
+double last_yield = 0.0;
+
+void YieldIfDue() {
+  const double now = emscripten_get_now();
+  if (now - last_yield < kRunsBetweenYieldsMs) return;
+  gravity_page_pause(0.0);
+  last_yield = emscripten_get_now();
+}
+#endif
+
+// Waits a while for the page to change `word` from `value`: beside the page's thread until
+// the page wakes it (or `milliseconds` pass), on it for a short pause (the caller looks again).
+void WaitForChange(std::atomic<std::int32_t>& word, std::int32_t value, double milliseconds) {
+#ifdef __EMSCRIPTEN_PTHREADS__
+  emscripten_futex_wait(&word, static_cast<std::uint32_t>(value), milliseconds);
+#else
+  (void)word;
+  (void)value;
+  (void)milliseconds;
+  gravity_page_pause(50.0);
+#endif
+}
+
 }  // namespace
 
 void Show(const Picture& picture) {
@@ -67,6 +102,7 @@ void MarkRows(const Picture& picture, std::int32_t top, std::int32_t bottom) {
 
 void Presented() {
   Attached().presents.fetch_add(1, std::memory_order_relaxed);
+  YieldIfDue();
   RestWhileHidden();
 }
 
@@ -79,13 +115,17 @@ void Progress(std::int32_t done, std::int32_t total) {
   Block& b = Attached();
   b.progress_total.store(total, std::memory_order_relaxed);
   b.progress_done.store(done, std::memory_order_relaxed);
+  YieldIfDue();
   RestWhileHidden();
 }
 
 bool TakeInput(InputEvent& event) {
   Block& b = Attached();
   const std::int32_t tail = b.input_tail.load(std::memory_order_relaxed);
-  if (tail == b.input_head.load(std::memory_order_acquire)) return false;
+  if (tail == b.input_head.load(std::memory_order_acquire)) {
+    YieldIfDue();
+    return false;
+  }
   event = b.ring[static_cast<std::size_t>(tail % kRingSize)];
   b.input_tail.store(tail + 1, std::memory_order_release);
   return true;
@@ -97,7 +137,7 @@ void WaitForEnter() {
   for (;;) {
     const std::int32_t presses = b.enter_presses.load(std::memory_order_acquire);
     if (presses > enters_waited) break;
-    emscripten_futex_wait(&b.enter_presses, static_cast<std::uint32_t>(presses), 1000.0);
+    WaitForChange(b.enter_presses, presses, 1000.0);
   }
   ++enters_waited;
   SetState("running");
@@ -110,7 +150,7 @@ void SetState(const char* state) {
 void RestWhileHidden() {
   Block& b = Attached();
   while (b.hidden.load(std::memory_order_acquire) != 0) {
-    emscripten_futex_wait(&b.hidden, 1, INFINITY);
+    WaitForChange(b.hidden, 1, INFINITY);
   }
 }
 

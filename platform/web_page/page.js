@@ -17,6 +17,19 @@ Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
   for (const name of Object.keys(settings)) ENV[name] = asBytes(settings[name]);
 }]);
 
+// Without threads main stops at its first pause and goes on later (Asyncify): the runtime
+// hears only of that first stop, so the end of main, when it comes, is handed on here.
+Module['postRun'] = [].concat(Module['postRun'] || [], [function () {
+  if (typeof Asyncify === 'undefined' || !Asyncify.currData) return;
+  Asyncify.whenDone().then((code) => {
+    try {
+      exit(code);
+    } catch (e) {
+      handleException(e);
+    }
+  }, (e) => handleException(e));
+}]);
+
 Module['gravityPage'] = (function () {
   'use strict';
   const PICTURE = 0, HEAD = 1, TAIL = 2, ENTERS = 3, PRESENTS = 4, PROGRESS_DONE = 5,
@@ -104,6 +117,14 @@ Module['gravityPage'] = (function () {
     PThread.runningWorkers = [];
     PThread.unusedWorkers = [];
     PThread.pthreads = {};
+  }
+
+  // Without threads: the program's pause on the page's thread (page.cpp), over after
+  // `milliseconds` unless the page stopped the run, which then never goes on.
+  function pause(milliseconds) {
+    return new Promise((resume) => {
+      if (!stopped) setTimeout(() => { if (!stopped) resume(); }, milliseconds);
+    });
   }
 
   function refresh() {
@@ -267,6 +288,7 @@ Module['gravityPage'] = (function () {
     attach: attach,
     detach: detach,
     stop: stop,
+    pause: pause,
     release: release,
     state: state,
     key: key,

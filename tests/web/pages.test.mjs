@@ -448,11 +448,12 @@ async function siteWithIdleWorker() {
 }
 
 // Loaded once more through the worker and still not isolated, the page is not loaded again:
-// it says why it cannot run and loads no program.
+// a program that needs threads says why it cannot run and is not loaded; one that also
+// comes without threads runs in that form.
 const idleSite = await siteWithIdleWorker();
 testInBrowsers('a page its worker cannot isolate says why, after one reload', async (
   { browser, base, server }) => {
-  const page = await openProgram(browser, base, 'swarmfall');
+  const page = await openProgram(browser, base, 'driftfield');
   const gravity = await waitForState(page, ['ended', 'running'], 30_000);
   assert.equal(gravity.state, 'ended');
   assert.equal(gravity.exitCode, null);
@@ -461,13 +462,19 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   assert.equal(gravity.error, message);
   assert.ok(await messageInCanvasPlace(page), 'the message in the canvas\'s place');
   assert.equal(await serviceWorkers(page), 1);
-  const pages = server.requested.filter((url) => url.startsWith('/swarmfall.html'));
+  const pages = server.requested.filter((url) => url.startsWith('/driftfield.html'));
   assert.equal(pages.length, 2, 'loaded twice: ' + server.requested.join(' '));
   assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
-    'swarmfall.js not run');
+    'driftfield.js not run');
   await pageAge(page, 2500);
   assert.deepEqual(await gravityOf(page), gravity);
   assert.deepEqual(page.errors, []);
+  await page.close();
+}, { isolation: false, folder: idleSite });
+testInBrowsers('a page its worker cannot isolate runs a program without threads', async (
+  { browser, base, server }) => {
+  const page = await openProgram(browser, base, 'swarmfall', { seed: 3 });
+  await runsWithoutThreads(page, server, 'swarmfall');
   await page.close();
 }, { isolation: false, folder: idleSite });
 after(() => rm(idleSite, { recursive: true, force: true }));
@@ -510,12 +517,22 @@ testInBrowsers('twenty runs of Run again hold the memory of one', async ({ brows
   await page.close();
 });
 
+// The page runs `program` in its form without threads, and says so.
+async function runsWithoutThreads(page, server, program) {
+  await page.waitForFunction(() => / fps drawn /.test(document.getElementById('status')
+    .textContent), { timeout: 30_000 });
+  assert.match(await statusLine(page), new RegExp(`^${program} · running · .* · without threads$`));
+  assert.ok(server.requested.includes(`/${program}-nothreads.js`), `${program}-nothreads.js loaded`);
+  assert.deepEqual(page.errors, []);
+}
+
 // A browser that lacks what the program needs, on a page served isolated: the message names
-// that very lack (not the isolation the page has), and the program never starts.
+// that very lack (not the isolation the page has), and the program never starts. A lack of
+// threads alone stops only a program that has no form without them.
 const lacks = [
   { lack: 'shared memory', take: () => delete window.SharedArrayBuffer,
-    said: /lacks shared memory \(SharedArrayBuffer\)/ },
-  { lack: 'WebAssembly threads', said: /lacks WebAssembly threads/, take: () => {
+    said: /lacks shared memory \(SharedArrayBuffer\)/, threadsOnly: true },
+  { lack: 'WebAssembly threads', said: /lacks WebAssembly threads/, threadsOnly: true, take: () => {
     const Memory = WebAssembly.Memory;
     WebAssembly.Memory = function (descriptor) {
       if (descriptor.shared) throw new TypeError('no shared memory');
@@ -526,9 +543,9 @@ const lacks = [
 ];
 testInBrowsers('a browser that lacks what the program needs is told what it lacks', async (
   { browser, base, server }, t) => {
-  for (const { lack, take, said } of lacks) {
+  for (const { lack, take, said, threadsOnly } of lacks) {
     await t.test(lack, async () => {
-      const page = await openProgram(browser, base, 'swarmfall', {}, { beforeScripts: take });
+      const page = await openProgram(browser, base, 'driftfield', {}, { beforeScripts: take });
       const gravity = await waitForState(page, ['ended', 'running'], 30_000);
       assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
       const message = await page.$eval('#message', (e) => e.textContent);
@@ -538,8 +555,27 @@ testInBrowsers('a browser that lacks what the program needs is told what it lack
       assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
         'swarmfall.js not run');
       await page.close();
+      if (!threadsOnly) return;
+      const other = await openProgram(browser, base, 'swarmfall', { seed: 3 }, { beforeScripts: take });
+      await runsWithoutThreads(other, server, 'swarmfall');
+      await other.close();
     });
   }
+});
+
+// ?threads=0 asks for the form without threads, which a page without one says it lacks.
+testInBrowsers('?threads=0 runs a program without threads where it has that form', async (
+  { browser, base, server }) => {
+  const page = await openProgram(browser, base, 'driftfield', { threads: 0 });
+  const gravity = await waitForState(page, ['ended', 'running'], 30_000);
+  assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
+  assert.equal(gravity.error, 'driftfield has no form without threads (?threads=0) yet.');
+  assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
+    'driftfield.js not run');
+  await page.close();
+  const other = await openProgram(browser, base, 'swarmfall', { seed: 3, threads: 0 });
+  await runsWithoutThreads(other, server, 'swarmfall');
+  await other.close();
 });
 
 // A first visit to a host without the isolation headers (a plain static server): the page

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 
 import {
   canvasPicture, differences, nativePicture, openProgram, pressKey, readingInput,
-  testInBrowsers, waitForState,
+  statusLine, testInBrowsers, waitForState,
 } from './browser.mjs';
 
 const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
@@ -17,11 +17,14 @@ const white = 0xffffff;
 // tribody runs to its wait for Enter (which then ends it, exit code 0); the others stop after
 // `freeze` frames (display programs: presents; Graph programs: plotted pixels). The Linux
 // program runs first; the page gets a screen of its window's size (tribody's fills it).
+// `forms` lists the forms a page runs the case in: with threads (the default), and the
+// program's form without them (?threads=0).
 const cases = [
   { program: 'tribody', until: 'waiting', atEnd: readingInput, screen: '1024x768' },
   { program: 'driftfield', seed: 7, freeze: 441 * 30 },
-  { program: 'swarmfall', seed: 42, freeze: 40, textBox: frameRateBox },
-  { program: 'orrery', freeze: 300, textBox: frameRateBox },
+  { program: 'swarmfall', seed: 42, freeze: 40, textBox: frameRateBox,
+    forms: ['threads', 'without threads'] },
+  { program: 'orrery', freeze: 300, textBox: frameRateBox, forms: ['threads', 'without threads'] },
 ];
 
 function nativeEnv({ seed, freeze }) {
@@ -54,16 +57,19 @@ function linuxPicture(c) {
   return linuxPictures.get(c);
 }
 
-// Runs case `c` in a page of `base` and compares its picture with the Linux one.
-async function comparePictures(browser, base, c) {
+// Runs case `c` in a page of `base`, in `form`, and compares its picture with the Linux one.
+async function comparePictures(browser, base, c, form = 'threads') {
   const linux = await linuxPicture(c);
   assert.ok(new Set(linux.pixels).size > 1, 'the Linux picture shows something');
   const query = { screen: `${linux.width}x${linux.height}` };
   if (c.seed !== undefined) query.seed = c.seed;
   if (c.freeze !== undefined) query.freeze = c.freeze;
+  if (form === 'without threads') query.threads = 0;
   const page = await openProgram(browser, base, c.program, query);
   const gravity = await waitForState(page, [c.until ?? 'paused', 'ended'], 300_000);
   assert.equal(gravity.state, c.until ?? 'paused', JSON.stringify(gravity));
+  assert.equal((await statusLine(page)).endsWith(' · without threads'), form === 'without threads',
+    await statusLine(page));
   const web = await canvasPicture(page);
   if (c.until === 'waiting') {
     await pressKey(page, 'Enter');
@@ -86,11 +92,16 @@ async function comparePictures(browser, base, c) {
 // Served with the headers: the first page comes straight from the server and registers the
 // site's worker (for offline visits), through which the pages after it come.
 testInBrowsers('each page shows the Linux picture', async ({ browser, base }, t) => {
-  for (const [i, c] of cases.entries()) {
-    await t.test(c.program, async () => {
-      assert.deepEqual(await comparePictures(browser, base, c),
-        { isolated: true, throughWorker: i > 0 });
-    });
+  let pages = 0;
+  for (const c of cases) {
+    for (const form of c.forms ?? ['threads']) {
+      const name = form === 'threads' ? c.program : `${c.program} ${form}`;
+      const throughWorker = pages++ > 0;
+      await t.test(name, async () => {
+        assert.deepEqual(await comparePictures(browser, base, c, form),
+          { isolated: true, throughWorker });
+      });
+    }
   }
 });
 

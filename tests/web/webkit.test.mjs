@@ -1,20 +1,37 @@
 // WebKitGTK as shipped offers no shared memory, even on a cross-origin isolated page: the
-// page says that this is what it lacks (not the isolation it has), and runs no program.
+// page of a program that needs threads says that this is what it lacks (not the isolation it
+// has), and runs no program; a program that also comes without threads runs in that form,
+// and shows the Linux program's picture (but for its frame rate, which depends on timing).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { openProgram, waitForState, withBrowser } from './browser.mjs';
+import {
+  canvasPicture, differences, nativePicture, openProgram, statusLine, waitForState, withBrowser,
+} from './browser.mjs';
 
-test('WebKitGTK without shared memory is told that it lacks shared memory', () =>
+const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
+
+test('WebKitGTK without shared memory is told that it lacks it, or runs without threads', () =>
   withBrowser(async ({ browser, base }) => {
-    const page = await openProgram(browser, base, 'swarmfall');
+    const page = await openProgram(browser, base, 'driftfield');
     const gravity = await waitForState(page, ['ended', 'running'], 30_000);
     assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
     assert.deepEqual(await page.evaluate(() => [window.crossOriginIsolated,
       typeof SharedArrayBuffer]), [true, 'undefined']);
     assert.match(await page.$eval('#message', (e) => e.textContent),
-      /^This browser cannot run swarmfall here: it lacks shared memory \(SharedArrayBuffer\)/);
+      /^This browser cannot run driftfield here: it lacks shared memory \(SharedArrayBuffer\)/);
     assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
-      'swarmfall.js not run');
+      'driftfield.js not run');
     await page.close();
+
+    const linux = await nativePicture('swarmfall',
+      { GRAVITY_SEED: '42', GRAVITY_FREEZE_AFTER: '40' });
+    const other = await openProgram(browser, base, 'swarmfall',
+      { seed: 42, freeze: 40, screen: `${linux.width}x${linux.height}` });
+    assert.deepEqual(await waitForState(other, ['paused', 'ended'], 60_000),
+      { state: 'paused', exitCode: null, error: null, runs: 1 });
+    assert.equal(await statusLine(other), 'swarmfall · paused · seed 42 · without threads');
+    const found = differences(await canvasPicture(other), linux, frameRateBox);
+    assert.equal(found.count, 0, JSON.stringify(found));
+    await other.close();
   }, { browserName: 'webkit', sharedMemory: false }));
