@@ -127,8 +127,10 @@ docs:
 	@cmake --build $(BUILD) -j $(JOBS) --target docs
 	@echo "$(CURDIR)/$(BUILD)/reference/html/index.html"
 
-# The browser build against the Linux build, in headless Chromium (bench/web/web_bench.mjs).
+# The browser build against the Linux build, in headless Chromium (bench/web/web_bench.mjs),
+# and Lighthouse's audit of its pages, from the benchmarks' own npm packages.
 bench-web: build web
+	@cd bench/web && { npm ls >/dev/null 2>&1 || npm ci --no-audit --no-fund --loglevel=error >/dev/null; }
 	GRAVITY_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) GRAVITY_NATIVE_BIN=$(CURDIR)/$(BUILD)/bin \
 	  GRAVITY_XSHOT=$(CURDIR)/$(BUILD)/bin/xshot node bench/web/web_bench.mjs
 

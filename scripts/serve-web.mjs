@@ -27,6 +27,7 @@ const types = {
   '.webmanifest': 'application/manifest+json',
   '.data': 'application/octet-stream',
   '.tar': 'application/x-tar',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
 // Types worth compressing (pictures and archives are compressed already).

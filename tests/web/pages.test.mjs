@@ -94,6 +94,15 @@ const pageAge = (page, ms) => page.waitForFunction((age) => performance.now() > 
   { timeout: 30_000, polling: 100 }, ms);
 
 testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
+  await t.test('the site lets crawlers visit every page', async () => {
+    const response = await fetch(new URL('robots.txt', base));
+    assert.equal(response.status, 200);
+    assert.match(response.headers.get('content-type'), /^text\/plain\b/);
+    const rules = await response.text();
+    assert.match(rules, /^User-agent: \*$/m);
+    assert.doesNotMatch(rules, /^Disallow: *\S/m);
+  });
+
   // A page that cannot start its program, or whose program comes late, keeps its status line
   // without a script error, before and after the updates it makes each second.
   for (const { name, beforeScripts, state, error } of [
