@@ -28,6 +28,14 @@ class HelperThread {
   std::thread thread_;
 };
 
+// Whether a helper thread can start at all: not in the browser's build without threads, where
+// the program runs alone on the page's thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kHelperCanStart = false;
+#else
+inline constexpr bool kHelperCanStart = true;
+#endif
+
 // Whether this process may run on at least two processors (its affinity mask, not the
 // machine's count).
 bool HasTwoProcessors();

@@ -193,7 +193,8 @@ std::span<const simd::KernelForm<PairKernel>> SupportedPairForms() {
 }
 
 KernelPassOne::KernelPassOne(const simd::KernelForm<PairKernel>& form, int threads)
-    : form_(&form), threads_(form.needs == simd::InstructionSet::kPlain ? 1 : threads) {}
+    : form_(&form),
+      threads_(form.needs == simd::InstructionSet::kPlain || !kHelperCanStart ? 1 : threads) {}
 
 void KernelPassOne::operator()(Grid& field) const {
   if (TakeAnticipated(field, form_->function)) {
@@ -233,8 +234,9 @@ void FormTrial(const simd::KernelForm<PairKernel>& form, void* field) {
 }
 
 // One thread, or two where the process may run on two processors and they measure faster
-// by more than 3% (or as GRAVITY_THREADS says).
+// by more than 3% (or as GRAVITY_THREADS says); one where no helper can start.
 void PlanThreads(const Grid& field, PassOnePlan& plan) {
+  if (!kHelperCanStart) return;
   const auto& form = *plan.choice.form;
   if (const auto forced = simd::ForcedThreads()) {
     plan.threads = *forced;

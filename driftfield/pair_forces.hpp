@@ -27,7 +27,8 @@ void ApplyPairForcesPlain(Grid& field);
 // afresh. Either way the velocities are those of the pass on the field as it is.
 class KernelPassOne {
  public:
-  // The plain twin runs on one thread whatever `threads` says.
+  // The plain twin runs on one thread whatever `threads` says, and so does every form where
+  // no helper can start (kHelperCanStart).
   KernelPassOne(const simd::KernelForm<PairKernel>& form, int threads);
 
   void operator()(Grid& field) const;

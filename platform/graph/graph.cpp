@@ -75,6 +75,7 @@ namespace {
     if ((halt & KeptSurface::kClosedByUser) != 0) return;
     window.RestWhileHidden();
   }
+  GraphWindow::Plotted();
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(surface.width) ||
       static_cast<unsigned>(y) >= static_cast<unsigned>(surface.height))
     return;

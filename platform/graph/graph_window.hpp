@@ -46,6 +46,18 @@ class GraphWindow {
   // again (at once where windows are never hidden so).
   void RestWhileHidden();
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // Program's thread, at each plot. Without threads the program runs on the page's own
+  // thread, which draws the canvas and takes input only while the program pauses: every
+  // kPlotsBetweenLooks plots it asks whether a pause is due (reading the clock costs far
+  // more than a plot, so not at every one).
+  static void Plotted() {
+    if (--plots_before_look_ == 0) [[unlikely]] LookForPause();
+  }
+#else
+  static void Plotted() {}  // the window is served beside the program's thread
+#endif
+
   // What the window thread and the program's thread share: the request to quit, whether SDL
   // is up to carry a wake-up event to the sleeping window thread, and the title.
   struct Control {
@@ -59,6 +71,11 @@ class GraphWindow {
  private:
   void WakeWindowThread();  // with wake_lock held
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr int kPlotsBetweenLooks = 4096;
+  static void LookForPause();
+  static inline int plots_before_look_ = kPlotsBetweenLooks;
+#endif
   std::thread thread_;
   Control control_;
 };

@@ -49,9 +49,7 @@ Block& Attached() {
   return block;
 }
 
-#ifdef __EMSCRIPTEN_PTHREADS__
-void YieldIfDue() {}
-#else
+#ifndef __EMSCRIPTEN_PTHREADS__
 // Without threads the program runs on the page's thread: now and then it stops where it is
 // and lets the browser draw and deliver input (page.js's pause), then goes on from there.
 // A run the page stopped never goes on.
@@ -61,13 +59,6 @@ EM_ASYNC_JS(void, gravity_page_pause, (double milliseconds), {
 
 constexpr double kRunsBetweenYieldsMs = 10.0;
 double last_yield = 0.0;
-
-void YieldIfDue() {
-  const double now = emscripten_get_now();
-  if (now - last_yield < kRunsBetweenYieldsMs) return;
-  gravity_page_pause(0.0);
-  last_yield = emscripten_get_now();
-}
 #endif
 
 // Waits a while for the page to change `word` from `value`: beside the page's thread until
@@ -84,6 +75,17 @@ void WaitForChange(std::atomic<std::int32_t>& word, std::int32_t value, double m
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN_PTHREADS__
+void YieldIfDue() {}
+#else
+void YieldIfDue() {
+  const double now = emscripten_get_now();
+  if (now - last_yield < kRunsBetweenYieldsMs) return;
+  gravity_page_pause(0.0);
+  last_yield = emscripten_get_now();
+}
+#endif
 
 void Show(const Picture& picture) {
   Attached().picture.store(&picture, std::memory_order_release);

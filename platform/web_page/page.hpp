@@ -26,6 +26,9 @@
 //                    The page draws the shown picture's changes first (the caller waits), so
 //                    what the page says goes with the picture the program has drawn so far.
 //   ScreenSize(w, h) the area the page has for the program's window.
+//   YieldIfDue()     without threads (the program on the page's thread), lets the page draw
+//                    and deliver input if it has not for a while (10 ms); Presented(),
+//                    Progress() and an empty TakeInput() call it. With threads: nothing.
 //   RestWhileHidden() blocks while the page is hidden (a background tab, a minimised
 //                    window), so that a hidden page's program spends nothing and goes on
 //                    where it was once shown. Presented() and Progress() call it; a loop
@@ -89,6 +92,7 @@ void WaitForEnter();
 void SetState(const char* state);
 bool ScreenSize(std::int32_t& width, std::int32_t& height);
 void RestWhileHidden();
+void YieldIfDue();
 void MarkWhileHidden(std::atomic<std::uint8_t>& mark, std::uint8_t bit);
 
 }  // namespace web_page

@@ -1,7 +1,8 @@
 // A hidden page rests: while another tab is in front, its program does not go on (its own
 // counters, which it bumps as it works, stand still), and once the page is shown again it
 // goes on where it was, to the very picture of a run never hidden. A display program (its
-// presents) and a Graph program (tribody's steps done, counted by the batch it plots). The
+// presents) and a Graph program (tribody's steps done, counted by the batch it plots; also
+// in its form without threads, where the page can hide it only while it pauses). The
 // page is hidden as soon as the counter moves, well before the end point (orrery's presents
 // are not held to the display's rate: some 2000 a second).
 import assert from 'node:assert/strict';
@@ -18,6 +19,7 @@ const cases = [
   { program: 'orrery', query: { freeze: 3000 }, end: 'paused', counter: 'presents',
     skip: frameRateBox },
   { program: 'tribody', query: {}, end: 'waiting', counter: 'done', skip: null },
+  { program: 'tribody', query: { threads: 0 }, end: 'waiting', counter: 'done', skip: null },
 ];
 
 const counter = (page, name) => page.evaluate((n) => window.gravityCounters()?.[n] ?? 0, name);
@@ -25,7 +27,7 @@ const counter = (page, name) => page.evaluate((n) => window.gravityCounters()?.[
 testInBrowsers('a hidden page\'s program rests and then goes on as if never hidden', async (
   { browser, base }, t) => {
   for (const c of cases) {
-    await t.test(c.program, async () => {
+    await t.test(c.program + (c.query.threads === 0 ? ' without threads' : ''), async () => {
       const reference = await openProgram(browser, base, c.program, c.query);
       await waitForState(reference, [c.end], 120_000);
       const unhidden = await canvasPixels(reference);

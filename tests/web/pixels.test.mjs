@@ -20,7 +20,8 @@ const white = 0xffffff;
 // `forms` lists the forms a page runs the case in: with threads (the default), and the
 // program's form without them (?threads=0).
 const cases = [
-  { program: 'tribody', until: 'waiting', atEnd: readingInput, screen: '1024x768' },
+  { program: 'tribody', until: 'waiting', atEnd: readingInput, screen: '1024x768',
+    forms: ['threads', 'without threads'] },
   { program: 'driftfield', seed: 7, freeze: 441 * 30 },
   { program: 'swarmfall', seed: 42, freeze: 40, textBox: frameRateBox,
     forms: ['threads', 'without threads'] },

@@ -49,4 +49,11 @@ void GraphWindow::SetTitle(std::string_view) {}  // the page's canvas has no tit
 
 void GraphWindow::RestWhileHidden() { web_page::RestWhileHidden(); }
 
+#ifndef __EMSCRIPTEN_PTHREADS__
+void GraphWindow::LookForPause() {
+  plots_before_look_ = kPlotsBetweenLooks;
+  web_page::YieldIfDue();
+}
+#endif
+
 }  // namespace graph
