@@ -4,37 +4,33 @@
 //    headers added, which makes the page cross-origin isolated. Requests to other origins
 //    are not touched.
 //  - Offline: every file of the site a page used is kept in a cache of this version of the
-//    site, and served from there, also with the server gone. The version below is the digest
-//    of the site's files (written when the site is built), so a changed site is a changed
-//    worker. When a page is opened, the worker first asks the server for its worker's version
-//    (a short wait; none at all offline): if it is another, this page and everything it
-//    loads come from the server, so the visitor sees the new site on this very visit and no
-//    page mixes files of two versions; the new worker, which the browser installs meanwhile,
-//    drops the old cache.
+//    site, and a page seen before, with all it loads, comes from there at once: no request,
+//    no wait on the network, also with the server gone.
+// The version below is the digest of the site's files (written when the site is built), so a
+// changed site is a changed worker, which the browser finds by itself: after a page is opened
+// it asks the server for this script (off the page's way) and installs a worker that differs.
+// Installing, the new worker fetches the files the older version kept into a cache of its
+// own, so that it has a whole version to serve; then it takes over, and the next page opened
+// is all of the new version. A page opened before goes on with the files of its own version
+// (the worker remembers which version each open page came from, in a cache of its own), and
+// an older version's cache is dropped once no open page came from it.
 'use strict';
 
 const siteVersion = '@SITE_VERSION@';
 const cachePrefix = 'gravity-site-';
 const cacheName = cachePrefix + siteVersion;
-const kUpdateCheckMs = 1500;  // a slow line's page comes from the cache after this
+// Where the worker keeps which version's cache each page opened before it took over reads.
+const stateCacheName = 'gravity-worker-state';
+const stateKey = new URL('site-worker-state', self.registration.scope).href;
 
 const isolationHeaders = {
   'Cross-Origin-Opener-Policy': 'same-origin',
   'Cross-Origin-Embedder-Policy': 'require-corp',
 };
 
-// Pages (by client id) that came from the server because a newer version was found: what
-// they load comes from the server too.
-const fromServer = new Set();
-
-// A new worker takes over at once; it does not claim the pages already open, which keep
-// the files they have (a page that needs the worker's headers is loaded anew through it).
-self.addEventListener('install', () => self.skipWaiting());
-self.addEventListener('activate', (event) => event.waitUntil((async () => {
-  for (const name of await caches.keys()) {
-    if (name.startsWith(cachePrefix) && name !== cacheName) await caches.delete(name);
-  }
-})()));
+self.addEventListener('install', (event) => event.waitUntil(
+  fetchOlderVersionsFiles().then(() => self.skipWaiting())));
+self.addEventListener('activate', (event) => event.waitUntil(takeOver()));
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
@@ -45,10 +41,10 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET') {
     event.respondWith(fetch(request).then(isolated));
   } else if (request.mode === 'navigate') {
-    event.respondWith(openPage(event));
+    event.respondWith(kept(event, cacheName));
+    event.waitUntil(forgetClosedPages());
   } else {
-    event.respondWith(fromServer.has(event.clientId) ? fetch(request).then(isolated)
-      : kept(event));
+    event.respondWith(versionOf(event.clientId).then((name) => kept(event, name)));
   }
 });
 
@@ -60,59 +56,124 @@ function cacheKey(request) {
   return url.href;
 }
 
-async function openPage(event) {
-  if (await newerWorker()) {
-    fromServer.add(event.resultingClientId);
-    return isolated(await fetch(event.request));
+// Every file an older version's cache holds, fetched anew (the server says whether the
+// browser's own copy is still good) into this version's cache. A file the site no longer has
+// is left out; a server that cannot be reached fails the install, and the browser tries again
+// after a later page, the older version serving meanwhile.
+async function fetchOlderVersionsFiles() {
+  const addresses = new Set();
+  for (const name of await olderCaches()) {
+    for (const request of await (await caches.open(name)).keys()) addresses.add(request.url);
   }
-  return kept(event);
-}
-
-// Whether the server has another worker than this one (the site was deployed anew): its
-// version, asked for past the browser's cache. Offline, or with the server gone or slow,
-// this one it is.
-async function newerWorker() {
-  const timeout = new Promise((resolve) => setTimeout(resolve, kUpdateCheckMs, null));
-  const asked = fetch('site-worker.js', { cache: 'no-cache' })
-    .then((response) => (response.ok ? response.text() : null)).catch(() => null);
-  const text = await Promise.race([asked, timeout]);
-  const found = text ? /siteVersion = '([^']*)'/.exec(text) : null;
-  return found !== null && found[1] !== siteVersion;
-}
-
-// The request of `event` from the cache, else from the server (and then kept, while the
-// page already reads it).
-async function kept(event) {
-  const request = event.request;
   const cache = await caches.open(cacheName);
-  const copy = await cache.match(cacheKey(request));
+  await Promise.all([...addresses].map(async (address) => {
+    if (await cache.match(address)) return;
+    const response = await fetch(address, { cache: 'no-cache' });
+    if (response.ok) await cache.put(address, response);
+    else if (response.status !== 404 && response.status !== 410) {
+      throw new Error(`${address}: ${response.status}`);
+    }
+  }));
+}
+
+async function olderCaches() {
+  return (await caches.keys()).filter((name) => name.startsWith(cachePrefix) && name !== cacheName);
+}
+
+// What the worker remembers across its restarts: the version cache now in charge (active)
+// and, by client id, the version cache of each page opened before it took over (pages).
+let statePromise = null;
+function state() {
+  statePromise ??= caches.match(stateKey, { cacheName: stateCacheName })
+    .then((response) => (response ? response.json() : {}))
+    .then((saved) => ({ active: saved.active ?? null, pages: saved.pages ?? {} }))
+    .catch(() => ({ active: null, pages: {} }));
+  return statePromise;
+}
+
+async function saveState(next) {
+  statePromise = Promise.resolve(next);
+  const cache = await caches.open(stateCacheName);
+  await cache.put(stateKey, new Response(JSON.stringify(next),
+    { headers: { 'Content-Type': 'application/json' } }));
+}
+
+async function versionOf(clientId) {
+  return (await state()).pages[clientId] ?? cacheName;
+}
+
+// The pages open now came from older versions: each keeps the cache it came from (the
+// version that was in charge, unless it had one noted already).
+async function takeOver() {
+  const before = await state();
+  const pages = {};
+  for (const client of await self.clients.matchAll({ includeUncontrolled: true, type: 'all' })) {
+    const name = before.pages[client.id] ?? before.active;
+    if (name && name !== cacheName) pages[client.id] = name;
+  }
+  await saveState({ active: cacheName, pages });
+  await dropUnusedCaches(pages);
+}
+
+// Forgets the pages of older versions that were closed, and drops the caches no open page
+// came from.
+async function forgetClosedPages() {
+  const before = await state();
+  if (Object.keys(before.pages).length === 0) return;
+  const open = new Set((await self.clients.matchAll({ includeUncontrolled: true, type: 'all' }))
+    .map((client) => client.id));
+  const pages = Object.fromEntries(Object.entries(before.pages).filter(([id]) => open.has(id)));
+  if (Object.keys(pages).length !== Object.keys(before.pages).length) {
+    await saveState({ ...before, pages });
+  }
+  await dropUnusedCaches(pages);
+}
+
+async function dropUnusedCaches(pages) {
+  const used = new Set(Object.values(pages));
+  for (const name of await olderCaches()) {
+    if (!used.has(name)) await caches.delete(name);
+  }
+}
+
+// The request of `event` from the cache `name`, else from the server (and then kept in this
+// version's cache, while the page already reads it, when it is this version's page).
+async function kept(event, name) {
+  const request = event.request;
+  const copy = await caches.match(cacheKey(request), { cacheName: name });
   if (copy) return isolated(copy);
   const response = await fetch(request);
-  if (response.ok && response.type === 'basic') {
-    event.waitUntil(cache.put(cacheKey(request), response.clone()).catch(() => {}));
+  if (name === cacheName && response.ok && response.type === 'basic') {
+    const copy = response.clone();
+    event.waitUntil(caches.open(cacheName).then((cache) => cache.put(cacheKey(request), copy))
+      .catch(() => {}));
   }
   return isolated(response);
 }
 
 // A page asks to keep the files it used, by their addresses (those of a page the server
-// isolated have not passed through here); the answer says when they are kept, and whether
-// the page came from the server as a newer version: the page then has the browser install
-// the new worker at once (a worker's own request for that may be put off).
+// isolated have not passed through here); the answer says when they are kept. A page of an
+// older version keeps nothing here: what the server has now is another version.
 self.addEventListener('message', (event) => {
   if (event.data?.keep === undefined) return;
   event.waitUntil((async () => {
-    const cache = await caches.open(cacheName);
-    for (const address of event.data.keep) {
-      const url = new URL(address, self.location.href);
-      if (url.origin !== self.location.origin || url.pathname.endsWith('/site-worker.js')) continue;
-      const key = cacheKey(new Request(url));
-      if (await cache.match(key)) continue;
-      const response = await fetch(url).catch(() => null);
-      if (response?.ok) await cache.put(key, response);
-    }
-    event.ports[0]?.postMessage({ kept: true, newer: fromServer.has(event.source?.id) });
+    if (await versionOf(event.source?.id) === cacheName) await keep(event.data.keep);
+    event.ports[0]?.postMessage({ kept: true });
+    await forgetClosedPages();
   })());
 });
+
+async function keep(addresses) {
+  const cache = await caches.open(cacheName);
+  for (const address of addresses) {
+    const url = new URL(address, self.location.href);
+    if (url.origin !== self.location.origin || url.pathname.endsWith('/site-worker.js')) continue;
+    const key = cacheKey(new Request(url));
+    if (await cache.match(key)) continue;
+    const response = await fetch(url).catch(() => null);
+    if (response?.ok) await cache.put(key, response);
+  }
+}
 
 function isolated(response) {
   if (response.type === 'opaqueredirect' || response.status === 0) return response;
