@@ -12,16 +12,17 @@
 // Installing, the new worker fetches the files the older version kept into a cache of its
 // own, so that it has a whole version to serve; then it takes over, and the next page opened
 // is all of the new version. A page opened before goes on with the files of its own version
-// (the worker remembers which version each open page came from, in a cache of its own), and
-// an older version's cache is dropped once no open page came from it.
+// (each worker notes which version's cache a page came from, in a cache of their own, as it
+// opens the page), and an older version's cache is dropped once no open page came from it.
 'use strict';
 
 const siteVersion = '@SITE_VERSION@';
 const cachePrefix = 'gravity-site-';
 const cacheName = cachePrefix + siteVersion;
-// Where the worker keeps which version's cache each page opened before it took over reads.
+// Where the workers note which version's cache each open page came from.
 const stateCacheName = 'gravity-worker-state';
 const stateKey = new URL('site-worker-state', self.registration.scope).href;
+const kPageLoadingMs = 60_000;  // longer than a page takes to become a client
 
 const isolationHeaders = {
   'Cross-Origin-Opener-Policy': 'same-origin',
@@ -30,7 +31,7 @@ const isolationHeaders = {
 
 self.addEventListener('install', (event) => event.waitUntil(
   fetchOlderVersionsFiles().then(() => self.skipWaiting())));
-self.addEventListener('activate', (event) => event.waitUntil(takeOver()));
+self.addEventListener('activate', (event) => event.waitUntil(forgetClosedPages()));
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
@@ -41,8 +42,7 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET') {
     event.respondWith(fetch(request).then(isolated));
   } else if (request.mode === 'navigate') {
-    event.respondWith(kept(event, cacheName));
-    event.waitUntil(forgetClosedPages());
+    event.respondWith(openPage(event));
   } else {
     event.respondWith(versionOf(event.clientId).then((name) => kept(event, name)));
   }
@@ -80,57 +80,65 @@ async function olderCaches() {
   return (await caches.keys()).filter((name) => name.startsWith(cachePrefix) && name !== cacheName);
 }
 
-// What the worker remembers across its restarts: the version cache now in charge (active)
-// and, by client id, the version cache of each page opened before it took over (pages).
-let statePromise = null;
-function state() {
-  statePromise ??= caches.match(stateKey, { cacheName: stateCacheName })
-    .then((response) => (response ? response.json() : {}))
-    .then((saved) => ({ active: saved.active ?? null, pages: saved.pages ?? {} }))
-    .catch(() => ({ active: null, pages: {} }));
-  return statePromise;
+// A page of this version. It is noted as such before it can ask for anything else: a newer
+// worker may take over at any time, even before it is told it is active.
+async function openPage(event) {
+  const [response] = await Promise.all([kept(event, cacheName),
+    notePage(event.resultingClientId)]);
+  event.waitUntil(forgetClosedPages());
+  return response;
 }
 
-async function saveState(next) {
-  statePromise = Promise.resolve(next);
-  const cache = await caches.open(stateCacheName);
-  await cache.put(stateKey, new Response(JSON.stringify(next),
-    { headers: { 'Content-Type': 'application/json' } }));
+// What the workers remember across their restarts: by client id, the version cache each open
+// page came from, when it was noted, and whether it was seen among the clients since (cache,
+// at, seen). Read from the cache each time it changes (another worker may have changed it),
+// and one change after the other.
+async function readPages() {
+  const response = await caches.match(stateKey, { cacheName: stateCacheName });
+  return response ? (await response.json()).pages : {};
 }
 
+let knownPages = {};
+let changing = Promise.resolve();
+function changePages(change) {
+  changing = changing.catch(() => {}).then(async () => {
+    const pages = change(await readPages());
+    const cache = await caches.open(stateCacheName);
+    await cache.put(stateKey, new Response(JSON.stringify({ pages }),
+      { headers: { 'Content-Type': 'application/json' } }));
+    knownPages = pages;
+    return pages;
+  });
+  return changing;
+}
+
+// The version cache the page `clientId` came from: this version's, unless an older worker
+// noted another (the page is then older than this worker's last look).
 async function versionOf(clientId) {
-  return (await state()).pages[clientId] ?? cacheName;
+  if (!(clientId in knownPages)) knownPages = await readPages().catch(() => knownPages);
+  return knownPages[clientId]?.cache ?? cacheName;
 }
 
-// The pages open now came from older versions: each keeps the cache it came from (the
-// version that was in charge, unless it had one noted already).
-async function takeOver() {
-  const before = await state();
-  const pages = {};
-  for (const client of await self.clients.matchAll({ includeUncontrolled: true, type: 'all' })) {
-    const name = before.pages[client.id] ?? before.active;
-    if (name && name !== cacheName) pages[client.id] = name;
-  }
-  await saveState({ active: cacheName, pages });
-  await dropUnusedCaches(pages);
+function notePage(clientId) {
+  return clientId ? changePages((pages) => ({ ...pages, [clientId]: { cache: cacheName, at: Date.now() } }))
+    : null;
 }
 
-// Forgets the pages of older versions that were closed, and drops the caches no open page
-// came from.
+// Forgets the pages that were closed, and drops the older versions' caches no open page came
+// from. A page still loading is not yet among the clients: one never seen there is kept for
+// a while.
 async function forgetClosedPages() {
-  const before = await state();
-  if (Object.keys(before.pages).length === 0) return;
   const open = new Set((await self.clients.matchAll({ includeUncontrolled: true, type: 'all' }))
     .map((client) => client.id));
-  const pages = Object.fromEntries(Object.entries(before.pages).filter(([id]) => open.has(id)));
-  if (Object.keys(pages).length !== Object.keys(before.pages).length) {
-    await saveState({ ...before, pages });
-  }
+  const loading = Date.now() - kPageLoadingMs;
+  const pages = await changePages((before) => Object.fromEntries(Object.entries(before)
+    .filter(([id, page]) => open.has(id) || (!page.seen && page.at > loading))
+    .map(([id, page]) => [id, { ...page, seen: page.seen || open.has(id) }])));
   await dropUnusedCaches(pages);
 }
 
 async function dropUnusedCaches(pages) {
-  const used = new Set(Object.values(pages));
+  const used = new Set(Object.values(pages).map((page) => page.cache));
   for (const name of await olderCaches()) {
     if (!used.has(name)) await caches.delete(name);
   }

@@ -1,7 +1,9 @@
-// The site's service worker keeps what a page used: a page seen once opens and runs again with
-// the server gone, from a server that sends the isolation headers and from one that does not
-// (where the worker isolates the page). And never stale: once a changed site is deployed, the
-// next visit has all of the new one (page and scripts alike) and the old cache is dropped.
+// The site's service worker keeps what a page used: a page seen once opens again with no
+// request to the server, and runs with the server gone, from a server that sends the isolation
+// headers and from one that does not (where the worker isolates the page). And never stale:
+// once a changed site is deployed, the browser finds the new worker after the next visit, and
+// the visit after that has all of the new site (page and scripts alike); no page mixes files of
+// the two, and the old cache is dropped.
 import assert from 'node:assert/strict';
 import { after } from 'node:test';
 import { copyFile, mkdtemp, readdir, readFile, rm, symlink, writeFile } from 'node:fs/promises';
@@ -24,8 +26,27 @@ function stop(server) {
   server.closeAllConnections();
 }
 
+// The requests the server gets from here on, but for the browser's own update check of the
+// service worker (it says so in its Service-Worker header, and the page does not wait for it).
+function pageRequests(server) {
+  const asked = [];
+  server.on('request', (request) => {
+    if (request.headers['service-worker'] !== 'script') asked.push(request.url);
+  });
+  return asked;
+}
+
 for (const isolation of [true, false]) {
   const name = isolation ? 'with the isolation headers' : 'without them';
+  testInBrowsers(`a page seen once opens again with no request (served ${name})`, async (
+    { browser, base, server }) => {
+    await (await seenOnce(browser, base)).close();
+    const asked = pageRequests(server);
+    const page = await seenOnce(browser, base);
+    assert.deepEqual(asked, []);
+    assert.equal(await page.evaluate(() => window.crossOriginIsolated), true);
+    await page.close();
+  }, { isolation });
   testInBrowsers(`a page seen once runs with the server gone (served ${name})`, async (
     { browser, base, server }) => {
     const seen = await seenOnce(browser, base);
@@ -72,19 +93,44 @@ async function deployNewVersion() {
     (all, version) => `siteVersion = '${version}-new'`));
 }
 
-testInBrowsers('the visit after a new version is deployed has all of it', async (
+// Whether the page's service worker was replaced while it was open, from its first script on.
+function watchController() {
+  window.controllerChanged = false;
+  navigator.serviceWorker?.addEventListener('controllerchange', () => {
+    window.controllerChanged = true;
+  });
+}
+
+// The page's title, the new version's mark in gravity.js, and whether gravity.js fetched now
+// has it.
+const versionSeen = (page) => page.evaluate(async () => [document.title,
+  window.gravitySiteNew === true,
+  (await (await fetch('gravity.js')).text()).includes('window.gravitySiteNew')]);
+const oldVersion = ['swarmfall', false, false];
+const newVersion = ['swarmfall, new', true, true];
+
+testInBrowsers('a new version is all there on the visit after the one that finds it', async (
   { browser, base }) => {
   await deployAsBuilt();
   const first = await seenOnce(browser, base);
-  const version = () => first.evaluate(() => caches.keys());
-  const oldCaches = await version();
+  const versionCaches = () => caches.keys().then((all) =>
+    all.filter((name) => name.startsWith('gravity-site-')));
+  const oldCaches = await first.evaluate(versionCaches);
+  assert.equal(oldCaches.length, 1);
   await first.close();
   await deployNewVersion();
-  const page = await openProgram(browser, base, 'swarmfall', { seed: 3 });
-  await waitForState(page, ['running']);
-  assert.deepEqual(await page.evaluate(() => [document.title, window.gravitySiteNew]),
-    ['swarmfall, new', true]);
-  await page.waitForFunction((old) => caches.keys().then((now) =>
+  const second = await openProgram(browser, base, 'swarmfall', { seed: 3 },
+    { beforeScripts: watchController });
+  await waitForState(second, ['running']);
+  assert.deepEqual(await versionSeen(second), oldVersion, 'the visit that finds the new one');
+  await second.waitForFunction(() => window.controllerChanged, { timeout: 30_000, polling: 50 });
+  assert.deepEqual(await versionSeen(second), oldVersion, 'once the new worker took over');
+  await second.close();
+  const third = await openProgram(browser, base, 'swarmfall', { seed: 3 });
+  await waitForState(third, ['running']);
+  assert.deepEqual(await versionSeen(third), newVersion, 'the next visit');
+  await third.waitForFunction((old) => caches.keys().then((now) =>
     !now.some((name) => old.includes(name))), { timeout: 30_000, polling: 100 }, oldCaches);
-  await page.close();
+  assert.equal((await third.evaluate(versionCaches)).length, 1);
+  await third.close();
 }, { folder: deployed });
