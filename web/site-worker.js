@@ -29,8 +29,11 @@ const isolationHeaders = {
   'Cross-Origin-Embedder-Policy': 'require-corp',
 };
 
-self.addEventListener('install', (event) => event.waitUntil(
-  fetchOlderVersionsFiles().then(() => self.skipWaiting())));
+// Once installed, a new worker takes over at once (skipWaiting), also from pages already open.
+self.addEventListener('install', (event) => {
+  self.skipWaiting();
+  event.waitUntil(fetchOlderVersionsFiles());
+});
 self.addEventListener('activate', (event) => event.waitUntil(forgetClosedPages()));
 
 self.addEventListener('fetch', (event) => {

@@ -93,7 +93,8 @@ async function deployNewVersion() {
     (all, version) => `siteVersion = '${version}-new'`));
 }
 
-// Whether the page's service worker was replaced while it was open, from its first script on.
+// Whether the page's service worker was replaced while it was open, from its first script on
+// (the new version's worker then took over).
 function watchController() {
   window.controllerChanged = false;
   navigator.serviceWorker?.addEventListener('controllerchange', () => {
@@ -123,8 +124,14 @@ testInBrowsers('a new version is all there on the visit after the one that finds
     { beforeScripts: watchController });
   await waitForState(second, ['running']);
   assert.deepEqual(await versionSeen(second), oldVersion, 'the visit that finds the new one');
-  await second.waitForFunction(() => window.controllerChanged, { timeout: 30_000, polling: 50 });
-  assert.deepEqual(await versionSeen(second), oldVersion, 'once the new worker took over');
+  await second.waitForFunction(() => navigator.serviceWorker.getRegistration().then((worker) =>
+    worker.installing === null && (worker.waiting !== null || window.controllerChanged)),
+  { timeout: 30_000, polling: 50 });
+  // Chromium lets the new worker take over this page at once; Firefox once the old worker
+  // is idle, here when this page is closed.
+  if (await second.evaluate(() => window.controllerChanged)) {
+    assert.deepEqual(await versionSeen(second), oldVersion, 'once the new worker took over');
+  }
   await second.close();
   const third = await openProgram(browser, base, 'swarmfall', { seed: 3 });
   await waitForState(third, ['running']);
