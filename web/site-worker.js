@@ -29,10 +29,12 @@ const isolationHeaders = {
   'Cross-Origin-Embedder-Policy': 'require-corp',
 };
 
-// Once installed, a new worker takes over at once (skipWaiting), also from pages already open.
+// Once installed, a new worker takes over at once (skipWaiting), also from pages already open,
+// where the browser lets it (Firefox waits until the old worker is idle: meanwhile the old one
+// opens pages from the new version's cache).
 self.addEventListener('install', (event) => {
   self.skipWaiting();
-  event.waitUntil(fetchOlderVersionsFiles());
+  event.waitUntil(install());
 });
 self.addEventListener('activate', (event) => event.waitUntil(forgetClosedPages()));
 
@@ -51,6 +53,14 @@ self.addEventListener('fetch', (event) => {
   }
 });
 
+async function install() {
+  await changeState((state) => ({ ...state, versions: [...state.versions
+    .filter((version) => version.cache !== cacheName), { cache: cacheName, installed: false }] }));
+  await fetchOlderVersionsFiles();
+  await changeState((state) => ({ ...state, versions: state.versions.map((version) =>
+    (version.cache === cacheName ? { ...version, installed: true } : version)) }));
+}
+
 // A page the site's cache may hold a copy of: kept queries apart (?seed=...), one copy.
 function cacheKey(request) {
   const url = new URL(request.url);
@@ -65,7 +75,7 @@ function cacheKey(request) {
 // after a later page, the older version serving meanwhile.
 async function fetchOlderVersionsFiles() {
   const addresses = new Set();
-  for (const name of await olderCaches()) {
+  for (const name of olderCaches(await readState(), await caches.keys())) {
     for (const request of await (await caches.open(name)).keys()) addresses.add(request.url);
   }
   const cache = await caches.open(cacheName);
@@ -79,52 +89,73 @@ async function fetchOlderVersionsFiles() {
   }));
 }
 
-async function olderCaches() {
-  return (await caches.keys()).filter((name) => name.startsWith(cachePrefix) && name !== cacheName);
+// The version caches among `names` older than this worker's: those installed before it, and
+// any it does not know of.
+function olderCaches(state, names) {
+  const own = state.versions.findIndex((version) => version.cache === cacheName);
+  const newer = new Set(own < 0 ? [] : state.versions.slice(own + 1).map((version) => version.cache));
+  return names.filter((name) => name.startsWith(cachePrefix) && name !== cacheName &&
+    !newer.has(name));
 }
 
-// A page of this version. It is noted as such before it can ask for anything else: a newer
+// A page opens from the newest version installed: this one's, or that of a newer worker
+// waiting to take over. It is noted as such before it can ask for anything else: a newer
 // worker may take over at any time, even before it is told it is active.
 async function openPage(event) {
-  const [response] = await Promise.all([kept(event, cacheName),
-    notePage(event.resultingClientId)]);
+  const name = await pageCache();
+  const [response] = await Promise.all([kept(event, name),
+    notePage(event.resultingClientId, name)]);
   event.waitUntil(forgetClosedPages());
   return response;
 }
 
-// What the workers remember across their restarts: by client id, the version cache each open
-// page came from, when it was noted, and whether it was seen among the clients since (cache,
-// at, seen). Read from the cache each time it changes (another worker may have changed it),
-// and one change after the other.
-async function readPages() {
+async function pageCache() {
+  if (!self.registration.waiting) return cacheName;
+  const { versions } = await readState();
+  const own = versions.findIndex((version) => version.cache === cacheName);
+  const newer = versions.slice(own + 1).filter((version) => version.installed);
+  return newer.at(-1)?.cache ?? cacheName;
+}
+
+// What the workers remember across their restarts, one change after the other (also among
+// workers): the open pages, by client id, with the version cache each came from, when it was
+// noted and whether it was seen among the clients since ({cache, at, seen}); and the
+// versions installed, oldest first ({cache, installed}).
+async function readState() {
   const response = await caches.match(stateKey, { cacheName: stateCacheName });
-  return response ? (await response.json()).pages : {};
+  const saved = response ? await response.json() : {};
+  return { pages: saved.pages ?? {}, versions: saved.versions ?? [] };
+}
+
+function oneAtATime(work) {
+  return self.navigator.locks ? self.navigator.locks.request(stateCacheName, work) : work();
 }
 
 let knownPages = {};
-let changing = Promise.resolve();
-function changePages(change) {
-  changing = changing.catch(() => {}).then(async () => {
-    const pages = change(await readPages());
-    const cache = await caches.open(stateCacheName);
-    await cache.put(stateKey, new Response(JSON.stringify({ pages }),
-      { headers: { 'Content-Type': 'application/json' } }));
-    knownPages = pages;
-    return pages;
-  });
-  return changing;
+async function writeState(state) {
+  const cache = await caches.open(stateCacheName);
+  await cache.put(stateKey, new Response(JSON.stringify(state),
+    { headers: { 'Content-Type': 'application/json' } }));
+  knownPages = state.pages;
 }
 
-// The version cache the page `clientId` came from: this version's, unless an older worker
-// noted another (the page is then older than this worker's last look).
+function changeState(change) {
+  return oneAtATime(async () => writeState(change(await readState())));
+}
+
+// The version cache the page `clientId` came from: this version's, unless a worker noted
+// another (as an older one does, and a page unknown here may be older than this worker).
 async function versionOf(clientId) {
-  if (!(clientId in knownPages)) knownPages = await readPages().catch(() => knownPages);
+  if (!(clientId in knownPages)) {
+    knownPages = await readState().then((state) => state.pages, () => knownPages);
+  }
   return knownPages[clientId]?.cache ?? cacheName;
 }
 
-function notePage(clientId) {
-  return clientId ? changePages((pages) => ({ ...pages, [clientId]: { cache: cacheName, at: Date.now() } }))
-    : null;
+function notePage(clientId, name) {
+  if (!clientId) return null;
+  return changeState((state) => ({ ...state,
+    pages: { ...state.pages, [clientId]: { cache: name, at: Date.now() } } }));
 }
 
 // Forgets the pages that were closed, and drops the older versions' caches no open page came
@@ -134,17 +165,17 @@ async function forgetClosedPages() {
   const open = new Set((await self.clients.matchAll({ includeUncontrolled: true, type: 'all' }))
     .map((client) => client.id));
   const loading = Date.now() - kPageLoadingMs;
-  const pages = await changePages((before) => Object.fromEntries(Object.entries(before)
-    .filter(([id, page]) => open.has(id) || (!page.seen && page.at > loading))
-    .map(([id, page]) => [id, { ...page, seen: page.seen || open.has(id) }])));
-  await dropUnusedCaches(pages);
-}
-
-async function dropUnusedCaches(pages) {
-  const used = new Set(Object.values(pages).map((page) => page.cache));
-  for (const name of await olderCaches()) {
-    if (!used.has(name)) await caches.delete(name);
-  }
+  await oneAtATime(async () => {
+    const before = await readState();
+    const pages = Object.fromEntries(Object.entries(before.pages)
+      .filter(([id, page]) => open.has(id) || (!page.seen && page.at > loading))
+      .map(([id, page]) => [id, { ...page, seen: page.seen || open.has(id) }]));
+    const used = new Set(Object.values(pages).map((page) => page.cache));
+    const dropped = olderCaches(before, await caches.keys()).filter((name) => !used.has(name));
+    for (const name of dropped) await caches.delete(name);
+    await writeState({ pages,
+      versions: before.versions.filter((version) => !dropped.includes(version.cache)) });
+  });
 }
 
 // The request of `event` from the cache `name`, else from the server (and then kept in this

@@ -111,7 +111,7 @@ const oldVersion = ['swarmfall', false, false];
 const newVersion = ['swarmfall, new', true, true];
 
 testInBrowsers('a new version is all there on the visit after the one that finds it', async (
-  { browser, base }) => {
+  { browser, base, server }) => {
   await deployAsBuilt();
   const first = await seenOnce(browser, base);
   const versionCaches = () => caches.keys().then((all) =>
@@ -127,17 +127,21 @@ testInBrowsers('a new version is all there on the visit after the one that finds
   await second.waitForFunction(() => navigator.serviceWorker.getRegistration().then((worker) =>
     worker.installing === null && (worker.waiting !== null || window.controllerChanged)),
   { timeout: 30_000, polling: 50 });
-  // Chromium lets the new worker take over this page at once; Firefox once the old worker
-  // is idle, here when this page is closed.
-  if (await second.evaluate(() => window.controllerChanged)) {
-    assert.deepEqual(await versionSeen(second), oldVersion, 'once the new worker took over');
-  }
-  await second.close();
+  // Chromium lets the new worker take over at once, Firefox once the old one is idle (here
+  // when the old page is closed): the next page is the new version either way.
   const third = await openProgram(browser, base, 'swarmfall', { seed: 3 });
   await waitForState(third, ['running']);
   assert.deepEqual(await versionSeen(third), newVersion, 'the next visit');
-  await third.waitForFunction((old) => caches.keys().then((now) =>
-    !now.some((name) => old.includes(name))), { timeout: 30_000, polling: 100 }, oldCaches);
-  assert.equal((await third.evaluate(versionCaches)).length, 1);
+  assert.deepEqual(await versionSeen(second), oldVersion, 'the page of the old version, still open');
+  await second.close();
   await third.close();
+  stop(server);
+  const offline = await openProgram(browser, base, 'swarmfall', { seed: 3 });
+  await waitForState(offline, ['running']);
+  assert.deepEqual(await offline.evaluate(() => [document.title, window.gravitySiteNew]),
+    newVersion.slice(0, 2), 'the new version, offline');
+  await offline.waitForFunction((old) => caches.keys().then((now) =>
+    !now.some((name) => old.includes(name))), { timeout: 30_000, polling: 100 }, oldCaches);
+  assert.equal((await offline.evaluate(versionCaches)).length, 1);
+  await offline.close();
 }, { folder: deployed });
