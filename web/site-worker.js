@@ -11,9 +11,11 @@
 // it asks the server for this script (off the page's way) and installs a worker that differs.
 // Installing, the new worker fetches the files the older version kept into a cache of its
 // own, so that it has a whole version to serve; then it takes over, and the next page opened
-// is all of the new version. A page opened before goes on with the files of its own version
-// (each worker notes which version's cache a page came from, in a cache of their own, as it
-// opens the page), and an older version's cache is dropped once no open page came from it.
+// is all of the new version (one the old worker still opens, while the browser keeps the new
+// one waiting, comes from the new version's cache too). A page opened before goes on with
+// the files of its own version (each worker notes which version's cache a page came from, in
+// a cache of their own, as it opens the page), and an older version's cache is dropped once
+// no open page came from it.
 'use strict';
 
 const siteVersion = '@SITE_VERSION@';
@@ -36,6 +38,7 @@ self.addEventListener('install', (event) => {
   self.skipWaiting();
   event.waitUntil(install());
 });
+// Taking over, the worker drops the caches of older versions no open page came from.
 self.addEventListener('activate', (event) => event.waitUntil(forgetClosedPages()));
 
 self.addEventListener('fetch', (event) => {
@@ -194,8 +197,9 @@ async function kept(event, name) {
 }
 
 // A page asks to keep the files it used, by their addresses (those of a page the server
-// isolated have not passed through here); the answer says when they are kept. A page of an
-// older version keeps nothing here: what the server has now is another version.
+// isolated have not passed through here); the answer says when they are kept. A page of
+// another version keeps nothing here: what the server has now is not that version. The pages
+// closed meanwhile are forgotten then, too.
 self.addEventListener('message', (event) => {
   if (event.data?.keep === undefined) return;
   event.waitUntil((async () => {
