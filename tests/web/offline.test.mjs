@@ -79,6 +79,8 @@ async function deployAsBuilt() {
 }
 after(() => rm(deployed, { recursive: true, force: true }));
 
+const newSuffix = '-new';  // of the new version, after the one built
+
 // A new version of the site, as a build makes it: a changed page and script, and the worker
 // with the new version.
 async function deployNewVersion() {
@@ -90,16 +92,7 @@ async function deployNewVersion() {
     '<title>swarmfall, new</title>'));
   await change('gravity.js', (text) => text + '\nwindow.gravitySiteNew = true;\n');
   await change('site-worker.js', (text) => text.replace(/siteVersion = '([^']*)'/,
-    (all, version) => `siteVersion = '${version}-new'`));
-}
-
-// Whether the page's service worker was replaced while it was open, from its first script on
-// (the new version's worker then took over).
-function watchController() {
-  window.controllerChanged = false;
-  navigator.serviceWorker?.addEventListener('controllerchange', () => {
-    window.controllerChanged = true;
-  });
+    (all, version) => `siteVersion = '${version}${newSuffix}'`));
 }
 
 // The page's title, the new version's mark in gravity.js, and whether gravity.js fetched now
@@ -120,15 +113,15 @@ testInBrowsers('a new version is all there on the visit after the one that finds
   assert.equal(oldCaches.length, 1);
   await first.close();
   await deployNewVersion();
-  const second = await openProgram(browser, base, 'swarmfall', { seed: 3 },
-    { beforeScripts: watchController });
+  const second = await openProgram(browser, base, 'swarmfall', { seed: 3 });
   await waitForState(second, ['running']);
   assert.deepEqual(await versionSeen(second), oldVersion, 'the visit that finds the new one');
-  await second.waitForFunction(() => navigator.serviceWorker.getRegistration().then((worker) =>
-    worker.installing === null && (worker.waiting !== null || window.controllerChanged)),
-  { timeout: 30_000, polling: 50 });
-  // Chromium lets the new worker take over at once, Firefox once the old one is idle (here
-  // when the old page is closed): the next page is the new version either way.
+  // The browser has found the new worker and installed it (its cache is there, and it is no
+  // longer installing). Chromium lets it take over at once, Firefox once the old one is idle
+  // (here when the old page is closed): the next page is the new version either way.
+  await second.waitForFunction(async (name) => (await caches.keys()).includes(name) &&
+    (await navigator.serviceWorker.getRegistration()).installing === null,
+  { timeout: 30_000, polling: 50 }, oldCaches[0] + newSuffix);
   const third = await openProgram(browser, base, 'swarmfall', { seed: 3 });
   await waitForState(third, ['running']);
   assert.deepEqual(await versionSeen(third), newVersion, 'the next visit');
