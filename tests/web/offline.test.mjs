@@ -100,6 +100,8 @@ async function deployNewVersion() {
 const versionSeen = (page) => page.evaluate(async () => [document.title,
   window.gravitySiteNew === true,
   (await (await fetch('gravity.js')).text()).includes('window.gravitySiteNew')]);
+const versionCaches = () => caches.keys().then((all) =>
+  all.filter((name) => name.startsWith('gravity-site-')));
 const oldVersion = ['swarmfall', false, false];
 const newVersion = ['swarmfall, new', true, true];
 
@@ -107,8 +109,6 @@ testInBrowsers('a new version is all there on the visit after the one that finds
   { browser, base, server }) => {
   await deployAsBuilt();
   const first = await seenOnce(browser, base);
-  const versionCaches = () => caches.keys().then((all) =>
-    all.filter((name) => name.startsWith('gravity-site-')));
   const oldCaches = await first.evaluate(versionCaches);
   assert.equal(oldCaches.length, 1);
   await first.close();
@@ -137,4 +137,45 @@ testInBrowsers('a new version is all there on the visit after the one that finds
     !now.some((name) => old.includes(name))), { timeout: 30_000, polling: 100 }, oldCaches);
   assert.equal((await offline.evaluate(versionCaches)).length, 1);
   await offline.close();
+}, { folder: deployed });
+
+// A new worker that cannot fetch the new version whole (the line to the server breaks on one
+// of its files) is not installed: the old version goes on, whole, and the browser's next
+// check installs the new one.
+testInBrowsers('a new version not fetched whole waits for the next check', async (
+  { browser, base, server }) => {
+  await deployAsBuilt();
+  const first = await seenOnce(browser, base);
+  const newCache = (await first.evaluate(versionCaches))[0] + newSuffix;
+  await first.close();
+  await deployNewVersion();
+  let broken = 0;
+  server.prependListener('request', (request) => {
+    if (broken >= 0 && request.url === '/fonts.tar') {
+      broken++;
+      request.socket.destroy();
+    }
+  });
+  const second = await openProgram(browser, base, 'swarmfall', { seed: 3 });
+  for (const deadline = Date.now() + 30_000; broken === 0;) {
+    assert.ok(Date.now() < deadline, 'the new worker asked for the font pack');
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  await second.waitForFunction(async () => (await navigator.serviceWorker.getRegistration())
+    .installing === null, { timeout: 30_000, polling: 50 });
+  assert.deepEqual(await versionSeen(second), oldVersion, 'the visit that finds the new one');
+  broken = -1;
+  await second.close();
+  const third = await openProgram(browser, base, 'swarmfall', { seed: 3 });
+  await waitForState(third, ['running']);
+  assert.deepEqual(await versionSeen(third), oldVersion, 'the visit after a failed install');
+  await third.waitForFunction(async (name) => (await caches.keys()).includes(name) &&
+    (await navigator.serviceWorker.getRegistration()).installing === null &&
+    (await (await caches.open(name)).match('fonts.tar')) !== undefined,
+  { timeout: 30_000, polling: 50 }, newCache);
+  await third.close();
+  const fourth = await openProgram(browser, base, 'swarmfall', { seed: 3 });
+  await waitForState(fourth, ['running']);
+  assert.deepEqual(await versionSeen(fourth), newVersion, 'the visit after the next check');
+  await fourth.close();
 }, { folder: deployed });
