@@ -11,6 +11,7 @@ import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
 import { serveSite } from '../../scripts/serve-web.mjs';
+import { chromiumFlags } from './chromium_flags.mjs';
 import { Unsupported, launchWebKit } from './webkit.mjs';
 
 export const webBuild = process.env.GRAVITY_WEB_BUILD;
@@ -28,17 +29,15 @@ const viewport = { width: 1400, height: 1200 };  // room for the largest canvas
 const protocolTimeout = 900_000;
 
 // How each browser starts headless, with an empty profile of its own (puppeteer makes
-// Firefox's). Chromium's flags let it run as root in this sandbox-less setting and keep it
-// off the network (it would otherwise try to reach its vendor's services at every start);
-// puppeteer's preferences for Firefox keep it off the network already.
+// Firefox's). Chromium gets the flags of chromium_flags.mjs; puppeteer's preferences for
+// Firefox keep it off the network already.
 const launchers = {
   chromium: (profile) => puppeteer.launch({
     browser: 'chrome',
     executablePath: '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    args: chromiumFlags,
     defaultViewport: viewport,
     protocolTimeout,
   }),
