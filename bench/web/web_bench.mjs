@@ -1,7 +1,9 @@
-// The browser build side by side with the Linux build, in headless Chromium:
-//   tribody   its whole run (100,000,000 steps, window start-up included) in Chromium and
-//             natively, in its best form and in its SSE2 form (GRAVITY_SIMD=sse2), alternated
-//             ROUNDS times; steps per second and their ratios
+// The browser build side by side with the Linux build, in headless browsers:
+//   tribody   its whole run (100,000,000 steps, window start-up included) in each engine
+//             (Chromium, Firefox, WebKitGTK with shared memory: GRAVITY_BROWSERS picks) with
+//             threads and without them, in WebKitGTK as shipped (without them), and natively
+//             in its best form and in its SSE2 form (GRAVITY_SIMD=sse2), alternated ROUNDS
+//             times; steps per second and their ratios
 //   swarmfall frames computed and frames shown per second in Chromium over 5 s
 //   loading   the bytes a visit transfers (counted at the server, headers included) and the
 //             time from navigation to the first frame: a first display-library page with an
@@ -16,7 +18,7 @@
 // and GRAVITY_XSHOT as the browser tests have them. PARTS (comma-separated: tribody,
 // swarmfall, loading, start, lighthouse) runs some of them.
 import {
-  nativePicture, openProgram, readingInput, waitForState, withBrowser,
+  browserNames, nativePicture, openProgram, readingInput, statusLine, waitForState, withBrowser,
 } from '../../tests/web/browser.mjs';
 import { firstSecond } from './first_second.mjs';
 
@@ -27,9 +29,33 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const fixed = (value, digits = 2) => value.toFixed(digits);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function tribodyInChromium(browser, base) {
+// The engines and forms tribody and the memory figures are measured in: each browser of
+// GRAVITY_BROWSERS (all three unless told) in the form with threads and the form without
+// them (?threads=0), and WebKitGTK as shipped, whose lack of shared memory leaves it only the
+// form without threads, which the page picks by itself.
+const engineNames = { chromium: 'Chromium', firefox: 'Firefox', webkit: 'WebKitGTK' };
+const formsAsked = [{ form: 'threads', query: {} }, { form: 'without threads', query: { threads: 0 } }];
+const enginesAndForms = browserNames.flatMap((browserName) => [
+  ...formsAsked.map((f) => ({ ...f, browserName, engine: engineNames[browserName], options: {} })),
+  ...(browserName === 'webkit' ? [{ form: 'without threads', query: {}, browserName,
+    engine: 'WebKitGTK as shipped', options: { sharedMemory: false } }] : []),
+]);
+const named = ({ engine, form }) => `${engine}, ${form}`;
+
+// Opens `program` in the form of `c`, checking from the status line that the page runs it so.
+async function openInForm(browser, base, program, c, query = {}) {
+  const page = await openProgram(browser, base, program, { ...query, ...c.query });
+  await waitForState(page, ['running', 'waiting', 'paused', 'ended'], 60_000);
+  const withoutThreads = (await statusLine(page)).endsWith(' · without threads');
+  if (withoutThreads !== (c.form === 'without threads')) {
+    throw new Error(`${named(c)}: the page says "${await statusLine(page)}"`);
+  }
+  return page;
+}
+
+async function tribodyInBrowser(browser, base, c) {
   const start = performance.now();
-  const page = await openProgram(browser, base, 'tribody');
+  const page = await openInForm(browser, base, 'tribody', c);
   await waitForState(page, ['waiting'], 600_000);
   const seconds = (performance.now() - start) / 1000;
   await page.close();
@@ -43,22 +69,31 @@ async function tribodyNatively(env = {}) {
   return (performance.now() - start) / 1000;
 }
 
+// tribody's whole run in each engine and form, alternated with the Linux program's runs, each
+// browser started afresh each round; the ratios are of steps per second (above 1: faster).
 async function tribody() {
-  const runs = { web: [], best: [], sse2: [] };
-  await withBrowser(async ({ browser, base }) => {
-    for (let round = 0; round < rounds; round++) {
-      runs.web.push(await tribodyInChromium(browser, base));
-      runs.best.push(await tribodyNatively());
-      runs.sse2.push(await tribodyNatively({ GRAVITY_SIMD: 'sse2' }));
+  const web = enginesAndForms.map(() => []);
+  const native = { best: [], sse2: [] };
+  for (let round = 0; round < rounds; round++) {
+    for (const [i, c] of enginesAndForms.entries()) {
+      web[i].push(await withBrowser(({ browser, base }) => tribodyInBrowser(browser, base, c),
+        { browserName: c.browserName, ...c.options }));
     }
-  });
+    native.best.push(await tribodyNatively());
+    native.sse2.push(await tribodyNatively({ GRAVITY_SIMD: 'sse2' }));
+  }
   const rate = (seconds) => tribodySteps / median(seconds);
-  const line = (name, seconds) =>
-    `${name} ${fixed(median(seconds))} s (${fixed(rate(seconds) / 1e6)}e6 steps/s)`;
-  console.log(`tribody whole run, median of ${rounds} alternated: ${line('Chromium', runs.web)}, ` +
-    `${line('native best form', runs.best)}, ${line('native SSE2 form', runs.sse2)}; ` +
-    `Chromium against best ${fixed(rate(runs.web) / rate(runs.best))}, ` +
-    `against SSE2 ${fixed(rate(runs.web) / rate(runs.sse2))}`);
+  const line = (name, seconds, against = '') =>
+    `  ${name.padEnd(40)} ${fixed(median(seconds)).padStart(6)} s ` +
+    `${fixed(rate(seconds) / 1e6).padStart(6)}e6 steps/s${against}`;
+  console.log(`tribody whole run (100,000,000 steps), median of ${rounds} alternated rounds; ` +
+    'ratios: steps per second against the Linux program in its SSE2 form and its best form');
+  console.log(line('native best form', native.best));
+  console.log(line('native SSE2 form (GRAVITY_SIMD=sse2)', native.sse2));
+  for (const [i, c] of enginesAndForms.entries()) {
+    console.log(line(named(c), web[i], `  against SSE2 ${fixed(rate(web[i]) / rate(native.sse2))}` +
+      `, against best ${fixed(rate(web[i]) / rate(native.best))}`));
+  }
 }
 
 async function swarmfall() {
