@@ -479,8 +479,9 @@ testInBrowsers('a page its worker cannot isolate runs a program without threads'
 }, { isolation: false, folder: idleSite });
 after(() => rm(idleSite, { recursive: true, force: true }));
 
-// Keeps a weak reference to each WebAssembly memory the page makes, before its scripts run:
-// window.heldMemory() is the bytes of those still alive.
+// Keeps a weak reference to each WebAssembly memory the page makes or instantiates (the form
+// without threads makes its memory inside the module, and exports it), before its scripts
+// run: window.heldMemory() is the bytes of those still alive.
 function watchMemories() {
   const memories = [];
   const Memory = WebAssembly.Memory;
@@ -489,32 +490,47 @@ function watchMemories() {
     memories.push(new WeakRef(memory));
     return memory;
   };
-  window.heldMemory = () => memories.reduce((sum, m) => sum + (m.deref()?.buffer.byteLength ?? 0), 0);
+  const keepExported = (result) => {
+    for (const value of Object.values((result.instance ?? result).exports)) {
+      if (value instanceof Memory) memories.push(new WeakRef(value));
+    }
+    return result;
+  };
+  for (const name of ['instantiate', 'instantiateStreaming']) {
+    const instantiate = WebAssembly[name];
+    WebAssembly[name] = (...args) => instantiate(...args).then(keepExported);
+  }
+  window.heldMemory = () => [...new Set(memories.map((m) => m.deref()))]
+    .reduce((sum, memory) => sum + (memory?.buffer.byteLength ?? 0), 0);
 }
 
 // Run again 20 times: the page holds one run's memory, a small one, whatever the number of
-// runs (Chromium: the only one whose garbage collection a test can start).
+// runs, in each form (Chromium: the only one whose garbage collection a test can start).
 testInBrowsers('twenty runs of Run again hold the memory of one', async ({ browser, base, browserName }, t) => {
   if (browserName !== 'chromium') return t.skip('no garbage collection on request');
-  const page = await openProgram(browser, base, 'swarmfall', { seed: 42, freeze: 5 },
-    { beforeScripts: watchMemories });
-  const session = await page.createCDPSession();
-  const held = async () => {
-    await session.send('HeapProfiler.collectGarbage');
-    return page.evaluate(() => window.heldMemory());
-  };
-  const mb = 1 << 20;
-  let first;
-  for (let run = 1; run <= 20; run++) {
-    await page.waitForFunction((n) => window.gravity.runs === n && window.gravity.state === 'paused',
-      { timeout: 60_000, polling: 50 }, run);
-    if (run === 1) first = await held();
-    if (run < 20) await page.click('#run-again');
+  for (const form of [{}, { threads: 0 }]) {
+    await t.test(form.threads === 0 ? 'without threads' : 'threads', async () => {
+      const page = await openProgram(browser, base, 'swarmfall', { seed: 42, freeze: 5, ...form },
+        { beforeScripts: watchMemories });
+      const session = await page.createCDPSession();
+      const held = async () => {
+        await session.send('HeapProfiler.collectGarbage');
+        return page.evaluate(() => window.heldMemory());
+      };
+      const mb = 1 << 20;
+      let first;
+      for (let run = 1; run <= 20; run++) {
+        await page.waitForFunction((n) => window.gravity.runs === n && window.gravity.state === 'paused',
+          { timeout: 60_000, polling: 50 }, run);
+        if (run === 1) first = await held();
+        if (run < 20) await page.click('#run-again');
+      }
+      const last = await held();
+      assert.ok(first > 0 && first <= 32 * mb, `one run holds ${first / mb} MB`);
+      assert.equal(last, first, `after 20 runs ${last / mb} MB, after one ${first / mb} MB`);
+      await page.close();
+    });
   }
-  const last = await held();
-  assert.ok(first > 0 && first <= 32 * mb, `one run holds ${first / mb} MB`);
-  assert.equal(last, first, `after 20 runs ${last / mb} MB, after one ${first / mb} MB`);
-  await page.close();
 });
 
 // The page runs `program` in its form without threads, and says so.
