@@ -4,6 +4,8 @@
 //             threads and without them, in WebKitGTK as shipped (without them), and natively
 //             in its best form and in its SSE2 form (GRAVITY_SIMD=sse2), alternated ROUNDS
 //             times; steps per second and their ratios
+//   memory    the browser's memory after one run of swarmfall and after 20 (Run again), in
+//             each engine and form as for tribody
 //   swarmfall frames computed and frames shown per second in Chromium over 5 s
 //   loading   the bytes a visit transfers (counted at the server, headers included) and the
 //             time from navigation to the first frame: a first display-library page with an
@@ -16,14 +18,17 @@
 //             (lighthouse.mjs)
 // Run by `make bench-web`, which builds both and sets GRAVITY_WEB_BUILD, GRAVITY_NATIVE_BIN
 // and GRAVITY_XSHOT as the browser tests have them. PARTS (comma-separated: tribody,
-// swarmfall, loading, start, lighthouse) runs some of them.
+// memory, swarmfall, loading, start, lighthouse) runs some of them.
+import { readFile, readdir } from 'node:fs/promises';
+
 import {
-  browserNames, nativePicture, openProgram, readingInput, statusLine, waitForState, withBrowser,
+  browserNames, forms, nativePicture, openProgram, readingInput, shippedForm, statusLine,
+  waitForState, withBrowser,
 } from '../../tests/web/browser.mjs';
 import { firstSecond } from './first_second.mjs';
 
 const rounds = Number(process.env.ROUNDS ?? 3);
-const parts = (process.env.PARTS || 'tribody,swarmfall,loading,start,lighthouse').split(',');
+const parts = (process.env.PARTS || 'tribody,memory,swarmfall,loading,start,lighthouse').split(',');
 const tribodySteps = 100_000_000;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const fixed = (value, digits = 2) => value.toFixed(digits);
@@ -34,20 +39,19 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // them (?threads=0), and WebKitGTK as shipped, whose lack of shared memory leaves it only the
 // form without threads, which the page picks by itself.
 const engineNames = { chromium: 'Chromium', firefox: 'Firefox', webkit: 'WebKitGTK' };
-const formsAsked = [{ form: 'threads', query: {} }, { form: 'without threads', query: { threads: 0 } }];
 const enginesAndForms = browserNames.flatMap((browserName) => [
-  ...formsAsked.map((f) => ({ ...f, browserName, engine: engineNames[browserName], options: {} })),
-  ...(browserName === 'webkit' ? [{ form: 'without threads', query: {}, browserName,
-    engine: 'WebKitGTK as shipped', options: { sharedMemory: false } }] : []),
+  ...forms.map((form) => ({ form, browserName, engine: engineNames[browserName], options: {} })),
+  ...(browserName === 'webkit' ? [{ form: shippedForm, browserName, engine: 'WebKitGTK as shipped',
+    options: { sharedMemory: false } }] : []),
 ]);
-const named = ({ engine, form }) => `${engine}, ${form}`;
+const named = ({ engine, form }) => `${engine}, ${form.name}`;
 
 // Opens `program` in the form of `c`, checking from the status line that the page runs it so.
 async function openInForm(browser, base, program, c, query = {}) {
-  const page = await openProgram(browser, base, program, { ...query, ...c.query });
+  const page = await openProgram(browser, base, program, { ...query, ...c.form.query });
   await waitForState(page, ['running', 'waiting', 'paused', 'ended'], 60_000);
   const withoutThreads = (await statusLine(page)).endsWith(' · without threads');
-  if (withoutThreads !== (c.form === 'without threads')) {
+  if (withoutThreads !== (c.form.name === 'without threads')) {
     throw new Error(`${named(c)}: the page says "${await statusLine(page)}"`);
   }
   return page;
@@ -93,6 +97,67 @@ async function tribody() {
   for (const [i, c] of enginesAndForms.entries()) {
     console.log(line(named(c), web[i], `  against SSE2 ${fixed(rate(web[i]) / rate(native.sse2))}` +
       `, against best ${fixed(rate(web[i]) / rate(native.best))}`));
+  }
+}
+
+// The memory of the browser's processes in bytes: the proportional set sizes (each shared
+// page split among the processes that share it) of every process this one started, but the
+// X servers.
+async function browserMemory() {
+  const children = new Map();
+  for (const name of await readdir('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    const stat = await readFile(`/proc/${name}/stat`, 'utf8').catch(() => null);
+    if (stat === null) continue;
+    const [comm, rest] = [stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')),
+      stat.slice(stat.lastIndexOf(')') + 2)];
+    const parent = Number(rest.split(' ')[1]);
+    if (!children.has(parent)) children.set(parent, []);
+    children.get(parent).push({ pid: Number(name), comm });
+  }
+  let bytes = 0;
+  const visit = async (pid) => {
+    for (const child of children.get(pid) ?? []) {
+      if (child.comm === 'Xvfb') continue;
+      const rollup = await readFile(`/proc/${child.pid}/smaps_rollup`, 'utf8').catch(() => '');
+      bytes += 1024 * Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+      await visit(child.pid);
+    }
+  };
+  await visit(process.pid);
+  return bytes;
+}
+
+// The browser's memory after one run of swarmfall (frozen after 5 frames), after 19 more by
+// Run again, and 30 s later (a browser ends a stopped run's workers at its own pace), in each
+// engine and form: Chromium's garbage collected first, the others given 3 s (their drivers
+// cannot start a collection).
+async function memory() {
+  const mb = (bytes) => fixed(bytes / 2 ** 20, 0).padStart(5) + ' MB';
+  console.log('The browser\'s memory (its processes\' proportional set sizes) with swarmfall ' +
+    'run once, run 20 times by Run again, and 30 s after that:');
+  for (const c of enginesAndForms) {
+    await withBrowser(async ({ browser, base }) => {
+      const page = await openInForm(browser, base, 'swarmfall', c, { seed: 42, freeze: 5 });
+      const settle = c.browserName === 'chromium'
+        ? async () => (await page.createCDPSession()).send('HeapProfiler.collectGarbage')
+        : () => sleep(3000);
+      const figures = [];
+      for (let run = 1; run <= 20; run++) {
+        await page.waitForFunction((n) => window.gravity.runs === n &&
+          window.gravity.state === 'paused', { timeout: 60_000, polling: 50 }, run);
+        if (run === 1 || run === 20) {
+          await settle();
+          figures.push(await browserMemory());
+        }
+        if (run < 20) await page.click('#run-again');
+      }
+      await sleep(30_000);
+      await settle();
+      figures.push(await browserMemory());
+      await page.close();
+      console.log(`  ${named(c).padEnd(40)} ${figures.map(mb).join('  ')}`);
+    }, { browserName: c.browserName, ...c.options });
   }
 }
 
@@ -198,6 +263,6 @@ async function loading() {
 }
 
 // Lighthouse is loaded only for its part: it comes from this folder's own packages.
-const benchmarks = { tribody, swarmfall, loading, start: () => firstSecond(),
+const benchmarks = { tribody, memory, swarmfall, loading, start: () => firstSecond(),
   lighthouse: async () => (await import('./lighthouse.mjs')).lighthouseScores() };
 for (const part of parts) await benchmarks[part]();

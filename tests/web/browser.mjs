@@ -121,6 +121,24 @@ export function testInBrowsers(name, body, options = {}) {
   }
 }
 
+// The forms a page runs a program in, for a test's table of cases: with threads, and the form
+// without them, asked for with ?threads=0 (`query`); `suffix` names a case in that form.
+export const forms = [
+  { name: 'threads', query: {}, suffix: '' },
+  { name: 'without threads', query: { threads: 0 }, suffix: ' without threads' },
+];
+// WebKitGTK as shipped, without shared memory, where the page takes that form by itself.
+export const shippedForm = { name: 'without threads', query: {}, suffix: ' without threads' };
+
+// The test `name` in WebKitGTK as shipped (without shared memory), as "name · webkit as
+// shipped", when the browsers include WebKitGTK: as testInBrowsers, with `shippedForm`.
+export function testInShippedWebKit(name, body, options = {}) {
+  if (!browserNames.includes('webkit')) return;
+  test(`${name} · webkit as shipped`, (t) => withBrowser((session) =>
+    skippingUnsupported(t, () => body(session, withSkips(t), shippedForm)),
+  { ...options, browserName: 'webkit', sharedMemory: false }));
+}
+
 async function skippingUnsupported(t, run) {
   try {
     await run();
