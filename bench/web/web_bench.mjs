@@ -101,8 +101,9 @@ async function tribody() {
 }
 
 // The memory of the browser's processes in bytes: the proportional set sizes (each shared
-// page split among the processes that share it) of every process this one started, but the
-// X servers.
+// page split among the processes that share it) of every process this one started but the X
+// servers, in all (`total`) and of the largest (`page`: the page's own process, which holds
+// the program).
 async function browserMemory() {
   const children = new Map();
   for (const name of await readdir('/proc')) {
@@ -115,17 +116,17 @@ async function browserMemory() {
     if (!children.has(parent)) children.set(parent, []);
     children.get(parent).push({ pid: Number(name), comm });
   }
-  let bytes = 0;
+  const sizes = [];
   const visit = async (pid) => {
     for (const child of children.get(pid) ?? []) {
       if (child.comm === 'Xvfb') continue;
       const rollup = await readFile(`/proc/${child.pid}/smaps_rollup`, 'utf8').catch(() => '');
-      bytes += 1024 * Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+      sizes.push(1024 * Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0));
       await visit(child.pid);
     }
   };
   await visit(process.pid);
-  return bytes;
+  return { total: sizes.reduce((sum, size) => sum + size, 0), page: Math.max(0, ...sizes) };
 }
 
 // The browser's memory after one run of swarmfall (frozen after 5 frames), after 19 more by
@@ -133,9 +134,11 @@ async function browserMemory() {
 // engine and form: Chromium's garbage collected first, the others given 3 s (their drivers
 // cannot start a collection).
 async function memory() {
-  const mb = (bytes) => fixed(bytes / 2 ** 20, 0).padStart(5) + ' MB';
-  console.log('The browser\'s memory (its processes\' proportional set sizes) with swarmfall ' +
-    'run once, run 20 times by Run again, and 30 s after that:');
+  const mb = (bytes) => fixed(bytes / 2 ** 20, 0).padStart(4) + ' MB';
+  const shown = ({ total, page }) => `${mb(page)} (${mb(total)})`;
+  console.log('The browser\'s memory (proportional set sizes: the page\'s process, and in ' +
+    'brackets all the browser\'s) with swarmfall run once, run 20 times by Run again, and 30 s ' +
+    'after that:');
   for (const c of enginesAndForms) {
     await withBrowser(async ({ browser, base }) => {
       const page = await openInForm(browser, base, 'swarmfall', c, { seed: 42, freeze: 5 });
@@ -156,7 +159,7 @@ async function memory() {
       await settle();
       figures.push(await browserMemory());
       await page.close();
-      console.log(`  ${named(c).padEnd(40)} ${figures.map(mb).join('  ')}`);
+      console.log(`  ${named(c).padEnd(40)} ${figures.map(shown).join('   ')}`);
     }, { browserName: c.browserName, ...c.options });
   }
 }
