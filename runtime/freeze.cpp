@@ -43,8 +43,8 @@ void Freeze() {
   if (before_freeze != nullptr) before_freeze();
   AnnounceState("paused");
 #ifdef __EMSCRIPTEN__
-  // Without threads on the page's own thread, a sleep that lets the page go on and that
-  // holds nothing once the page has stopped the run.
+  // The page's sleep: on the page's own thread (without threads) it lets the page go on, and
+  // it holds nothing of the run once the page has stopped it.
   for (;;) web_page::Sleep(3'600'000.0);
 #else
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
