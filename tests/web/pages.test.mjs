@@ -517,7 +517,9 @@ function watchMemories() {
 }
 
 // Run again 20 times: the page holds one run's memory, a small one, whatever the number of
-// runs, in each form (Chromium: the only one whose garbage collection a test can start).
+// runs, in each form (Chromium: the only one whose garbage collection a test can start); and
+// the workers of the runs it stopped end (each would hold on to its run's memory), within
+// moments: the browser ends them in its own time.
 testInBrowsers('twenty runs of Run again hold the memory of one', async ({ browser, base, browserName }, t) => {
   if (browserName !== 'chromium') return t.skip('no garbage collection on request');
   for (const form of [{}, { threads: 0 }]) {
@@ -531,15 +533,21 @@ testInBrowsers('twenty runs of Run again hold the memory of one', async ({ brows
       };
       const mb = 1 << 20;
       let first;
+      let workersOfOne;
       for (let run = 1; run <= 20; run++) {
         await page.waitForFunction((n) => window.gravity.runs === n && window.gravity.state === 'paused',
           { timeout: 60_000, polling: 50 }, run);
-        if (run === 1) first = await held();
+        if (run === 1) [first, workersOfOne] = [await held(), page.workers().length];
         if (run < 20) await page.click('#run-again');
       }
       const last = await held();
       assert.ok(first > 0 && first <= 32 * mb, `one run holds ${first / mb} MB`);
       assert.equal(last, first, `after 20 runs ${last / mb} MB, after one ${first / mb} MB`);
+      for (const deadline = Date.now() + 30_000; page.workers().length > workersOfOne;) {
+        assert.ok(Date.now() < deadline, `${page.workers().length} workers after 20 runs, ` +
+          `${workersOfOne} after one`);
+        await sleep(100);
+      }
       await page.close();
     });
   }
