@@ -63,10 +63,7 @@
       .then(() => navigator.serviceWorker.ready)
       .then((registration) => new Promise((resolve) => {
         const channel = new MessageChannel();
-        channel.port1.onmessage = (event) => {
-          if (event.data.newer) registration.update().catch(() => {});
-          resolve(true);
-        };
+        channel.port1.onmessage = () => resolve(true);
         registration.active.postMessage({ keep: usedFiles() }, [channel.port2]);
       }))
       .then((kept) => (site.offline = kept))

@@ -2,14 +2,18 @@
 // the first drawn frame with an empty cache (a fresh browser) and warm (the same page opened
 // again), each step of the start as the page marks it, when the program's files arrived,
 // the layout shift (CLS) and the main thread's long tasks once the first frame shows, the
-// latter also on a CPU four times slower (as a phone's). A benchmark: it prints, it never
-// fails on a figure.
+// latter also on a CPU four times slower (as a phone's); and warm over a slow line (every
+// chunk held back 200 ms each way), where a page that waited on the network would show it. A
+// benchmark: it prints, it never fails on a figure.
+import net from 'node:net';
+
 import { openProgram, withBrowser } from '../../tests/web/browser.mjs';
 
 const programs = ['tribody', 'driftfield', 'swarmfall', 'orrery', 'showcase', 'lissajous'];
 const steps = ['gravity-page-script', 'gravity-program-script', 'gravity-module-ready',
   'gravity-fonts-unpacked', 'gravity-main', 'gravity-first-frame'];
 const kWatchAfterFirstFrameMs = 3000;
+const kSlowLineMs = 200;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Observers set up before the page's own scripts: layout shifts and long tasks, buffered.
@@ -59,8 +63,26 @@ async function measure(browser, base, program, { cpuSlowdown = 1 } = {}) {
   }
   await page.goto(new URL(`${program}.html?seed=1`, base).href);
   const result = await figures(page);
+  // The page's files kept for the next visit (on a slow line that takes a while).
+  await page.waitForFunction(() => window.gravitySite?.offline === true,
+    { timeout: 120_000, polling: 50 }).catch(() => {});
   await page.close();
   return result;
+}
+
+// A proxy to the loopback port `port` that holds back every chunk `delay` ms each way.
+function slowLine(port, delay) {
+  const proxy = net.createServer((client) => {
+    const server = net.connect(port, '127.0.0.1');
+    const forward = (from, to) => from.on('data', (data) => setTimeout(() => to.write(data), delay));
+    forward(client, server);
+    forward(server, client);
+    for (const end of [client, server]) {
+      end.on('close', () => [client, server].forEach((socket) => socket.destroy()));
+      end.on('error', () => {});
+    }
+  });
+  return new Promise((resolve) => proxy.listen(0, '127.0.0.1', () => resolve(proxy)));
 }
 
 const ms = (value) => (value === null ? '-' : value.toFixed(0));
@@ -83,6 +105,14 @@ export async function firstSecond(folder = undefined) {
       describe(program, 'warm', await measure(browser, base, program));
     }, { folder });
   }
+  await withBrowser(async ({ browser, server }) => {
+    const proxy = await slowLine(server.address().port, kSlowLineMs);
+    const base = `http://127.0.0.1:${proxy.address().port}/`;
+    const kind = `over a line holding back ${kSlowLineMs} ms each way`;
+    describe('swarmfall', `cold ${kind}`, await measure(browser, base, 'swarmfall'));
+    describe('swarmfall', `warm ${kind}`, await measure(browser, base, 'swarmfall'));
+    proxy.close();
+  }, { folder });
   for (const program of programs) {
     await withBrowser(async ({ browser, base }) => {
       describe(program, 'cold, CPU 4x slower', await measure(browser, base, program,

@@ -13,7 +13,8 @@
 //             to a server without the isolation headers (the service worker's reload
 //             included)
 //   start     each page's first second (first_second.mjs): the time to its first frame cold
-//             and warm, each step of its start, the layout shift and the long tasks
+//             and warm (also over a slow line), each step of its start, the layout shift and
+//             the long tasks
 //   lighthouse each page's Lighthouse scores and figures under its mobile profile
 //             (lighthouse.mjs)
 // Run by `make bench-web`, which builds both and sets GRAVITY_WEB_BUILD, GRAVITY_NATIVE_BIN
