@@ -130,7 +130,7 @@ target_include_directories(gravity_internal_headers INTERFACE ${PROJECT_SOURCE_D
 # A program of the tree: built into <build>/bin, installed into <prefix>/bin, and one that
 # `make run PROGRAM=<name>` starts (the Makefile finds it by this call).
 # The programs that also come in the browser's form without threads.
-set(GRAVITY_WEB_NOTHREADS_PROGRAMS swarmfall orrery showcase tribody lissajous)
+set(GRAVITY_WEB_NOTHREADS_PROGRAMS swarmfall orrery showcase tribody lissajous driftfield)
 
 function(gravity_add_program name)
   add_executable(${name} ${ARGN})

@@ -578,6 +578,32 @@ testInBrowsers('?threads=0 runs a program without threads where it has that form
   await other.close();
 });
 
+// Without threads a program's sleep is a pause on the page's thread: lissajous sleeps 50 ms
+// after each of its 60 turns, and the page's own tasks run meanwhile. The page counts the
+// stalls of its thread while the program runs (gaps of 45 ms or more in a chain of 4 ms
+// timers): a sleep that held the thread would make one every turn.
+testInBrowsers('a sleep without threads lets the page go on meanwhile', async ({ browser, base }) => {
+  const page = await openProgram(browser, base, 'lissajous', { threads: 0 });
+  await waitForState(page, ['running']);
+  await page.evaluate(() => {
+    window.pageStalls = 0;
+    let last = performance.now();
+    const tick = () => {
+      const now = performance.now();
+      if (window.gravity.state !== 'running') return;
+      if (now - last >= 45) window.pageStalls++;
+      last = now;
+      setTimeout(tick, 4);
+    };
+    setTimeout(tick, 4);
+  });
+  assert.equal((await waitForState(page, ['waiting', 'ended'], 60_000)).state, 'waiting');
+  const stalls = await page.evaluate(() => window.pageStalls);
+  assert.ok(stalls <= 6, `${stalls} stalls of the page's thread while lissajous drew its 60 turns`);
+  assert.match(await statusLine(page), / · without threads$/);
+  await page.close();
+});
+
 // A first visit to a host without the isolation headers (a plain static server): the page
 // isolates itself through its worker and runs; the visitor's reload runs it again, isolated.
 // Chromium may hand the reload the first, never isolated document from its back/forward
