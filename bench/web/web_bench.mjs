@@ -12,16 +12,18 @@
 //             and warm, each step of its start, the layout shift and the long tasks
 //   lighthouse each page's Lighthouse scores and figures under its mobile profile
 //             (lighthouse.mjs)
+//   forms     each program without threads against its threaded form (forms_bench.mjs)
 // Run by `make bench-web`, which builds both and sets GRAVITY_WEB_BUILD, GRAVITY_NATIVE_BIN
 // and GRAVITY_XSHOT as the browser tests have them. PARTS (comma-separated: tribody,
-// swarmfall, loading, start, lighthouse) runs some of them.
+// swarmfall, loading, start, lighthouse, forms) runs some of them.
 import {
   nativePicture, openProgram, readingInput, waitForState, withBrowser,
 } from '../../tests/web/browser.mjs';
 import { firstSecond } from './first_second.mjs';
+import { formsBench } from './forms_bench.mjs';
 
 const rounds = Number(process.env.ROUNDS ?? 3);
-const parts = (process.env.PARTS || 'tribody,swarmfall,loading,start,lighthouse').split(',');
+const parts = (process.env.PARTS || 'tribody,swarmfall,loading,start,lighthouse,forms').split(',');
 const tribodySteps = 100_000_000;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const fixed = (value, digits = 2) => value.toFixed(digits);
@@ -163,6 +165,6 @@ async function loading() {
 }
 
 // Lighthouse is loaded only for its part: it comes from this folder's own packages.
-const benchmarks = { tribody, swarmfall, loading, start: () => firstSecond(),
+const benchmarks = { tribody, swarmfall, loading, start: () => firstSecond(), forms: formsBench,
   lighthouse: async () => (await import('./lighthouse.mjs')).lighthouseScores() };
 for (const part of parts) await benchmarks[part]();

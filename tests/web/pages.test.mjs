@@ -3,15 +3,14 @@
 // the end, and what a browser that cannot run it shows. How a page served without the
 // isolation headers isolates itself is tested with its picture there (pixels.test.mjs).
 import assert from 'node:assert/strict';
-import { mkdtemp, readdir, rm, symlink, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { rm } from 'node:fs/promises';
 import path from 'node:path';
 import { after, test } from 'node:test';
 
 import {
   browserNames, canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram,
-  pageScriptStarted, pictureFromDataUrl, run, site, startXvfb, statusLine, testInBrowsers,
-  waitForState, withBrowser, withSkips,
+  pageScriptStarted, pictureFromDataUrl, run, siteWithThreadsOnly, startXvfb, statusLine,
+  testInBrowsers, threadsOnly, waitForState, withBrowser, withSkips,
 } from './browser.mjs';
 
 // The exit code of a Linux program run to its end with `env` (in an X server of its own),
@@ -435,25 +434,19 @@ testInBrowsers('run-time errors reach the page', async ({ browser, base }, t) =>
   }
 }, { folder: errorSite });
 
+// The site with the program that has threads only, for the pages that must refuse it.
+const threadsOnlySite = await siteWithThreadsOnly();
+
 // The site with a service worker that leaves every response as it is: a page it cannot
 // isolate (as in a browser that keeps the headers of a worker's responses from counting).
-async function siteWithIdleWorker() {
-  const folder = await mkdtemp(path.join(tmpdir(), 'gravity-idle-worker-'));
-  for (const name of await readdir(site)) {
-    if (name !== 'site-worker.js') await symlink(path.join(site, name), path.join(folder, name));
-  }
-  await writeFile(path.join(folder, 'site-worker.js'),
-    "self.addEventListener('fetch', () => {});\n");
-  return folder;
-}
-
 // Loaded once more through the worker and still not isolated, the page is not loaded again:
 // a program that needs threads says why it cannot run and is not loaded; one that also
 // comes without threads runs in that form.
-const idleSite = await siteWithIdleWorker();
+const idleSite = await siteWithThreadsOnly({
+  'site-worker.js': "self.addEventListener('fetch', () => {});\n" });
 testInBrowsers('a page its worker cannot isolate says why, after one reload', async (
   { browser, base, server }) => {
-  const page = await openProgram(browser, base, 'driftfield');
+  const page = await openProgram(browser, base, threadsOnly);
   const gravity = await waitForState(page, ['ended', 'running'], 30_000);
   assert.equal(gravity.state, 'ended');
   assert.equal(gravity.exitCode, null);
@@ -462,10 +455,10 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   assert.equal(gravity.error, message);
   assert.ok(await messageInCanvasPlace(page), 'the message in the canvas\'s place');
   assert.equal(await serviceWorkers(page), 1);
-  const pages = server.requested.filter((url) => url.startsWith('/driftfield.html'));
+  const pages = server.requested.filter((url) => url.startsWith(`/${threadsOnly}.html`));
   assert.equal(pages.length, 2, 'loaded twice: ' + server.requested.join(' '));
   assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
-    'driftfield.js not run');
+    `${threadsOnly}.js not run`);
   await pageAge(page, 2500);
   assert.deepEqual(await gravityOf(page), gravity);
   assert.deepEqual(page.errors, []);
@@ -477,7 +470,8 @@ testInBrowsers('a page its worker cannot isolate runs a program without threads'
   await runsWithoutThreads(page, server, 'swarmfall');
   await page.close();
 }, { isolation: false, folder: idleSite });
-after(() => rm(idleSite, { recursive: true, force: true }));
+after(() => Promise.all([idleSite, threadsOnlySite].map((folder) =>
+  rm(folder, { recursive: true, force: true }))));
 
 // Keeps a weak reference to each WebAssembly memory the page makes, before its scripts run:
 // window.heldMemory() is the bytes of those still alive.
@@ -531,8 +525,8 @@ async function runsWithoutThreads(page, server, program) {
 // threads alone stops only a program that has no form without them.
 const lacks = [
   { lack: 'shared memory', take: () => delete window.SharedArrayBuffer,
-    said: /lacks shared memory \(SharedArrayBuffer\)/, threadsOnly: true },
-  { lack: 'WebAssembly threads', said: /lacks WebAssembly threads/, threadsOnly: true, take: () => {
+    said: /lacks shared memory \(SharedArrayBuffer\)/, threadsLacking: true },
+  { lack: 'WebAssembly threads', said: /lacks WebAssembly threads/, threadsLacking: true, take: () => {
     const Memory = WebAssembly.Memory;
     WebAssembly.Memory = function (descriptor) {
       if (descriptor.shared) throw new TypeError('no shared memory');
@@ -543,9 +537,9 @@ const lacks = [
 ];
 testInBrowsers('a browser that lacks what the program needs is told what it lacks', async (
   { browser, base, server }, t) => {
-  for (const { lack, take, said, threadsOnly } of lacks) {
+  for (const { lack, take, said, threadsLacking } of lacks) {
     await t.test(lack, async () => {
-      const page = await openProgram(browser, base, 'driftfield', {}, { beforeScripts: take });
+      const page = await openProgram(browser, base, threadsOnly, {}, { beforeScripts: take });
       const gravity = await waitForState(page, ['ended', 'running'], 30_000);
       assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
       const message = await page.$eval('#message', (e) => e.textContent);
@@ -553,30 +547,30 @@ testInBrowsers('a browser that lacks what the program needs is told what it lack
       assert.doesNotMatch(message, /lacks cross-origin isolation/);
       assert.ok(await page.evaluate(() => window.crossOriginIsolated));
       assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
-        'swarmfall.js not run');
+        `${threadsOnly}.js not run`);
       await page.close();
-      if (!threadsOnly) return;
+      if (!threadsLacking) return;
       const other = await openProgram(browser, base, 'swarmfall', { seed: 3 }, { beforeScripts: take });
       await runsWithoutThreads(other, server, 'swarmfall');
       await other.close();
     });
   }
-});
+}, { folder: threadsOnlySite });
 
 // ?threads=0 asks for the form without threads, which a page without one says it lacks.
 testInBrowsers('?threads=0 runs a program without threads where it has that form', async (
   { browser, base, server }) => {
-  const page = await openProgram(browser, base, 'driftfield', { threads: 0 });
+  const page = await openProgram(browser, base, threadsOnly, { threads: 0 });
   const gravity = await waitForState(page, ['ended', 'running'], 30_000);
   assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
-  assert.equal(gravity.error, 'driftfield has no form without threads (?threads=0) yet.');
+  assert.equal(gravity.error, `${threadsOnly} has no form without threads (?threads=0) yet.`);
   assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
-    'driftfield.js not run');
+    `${threadsOnly}.js not run`);
   await page.close();
   const other = await openProgram(browser, base, 'swarmfall', { seed: 3, threads: 0 });
   await runsWithoutThreads(other, server, 'swarmfall');
   await other.close();
-});
+}, { folder: threadsOnlySite });
 
 // Without threads a program's sleep is a pause on the page's thread: lissajous sleeps 50 ms
 // after each of its 60 turns, and the page's own tasks run meanwhile. The page counts the
