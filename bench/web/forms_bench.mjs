@@ -6,7 +6,7 @@
 import { openProgram, site, waitForState, withBrowser } from '../../tests/web/browser.mjs';
 
 const folder = process.env.SITE || site;
-const driftSteps = Number(process.env.DRIFT_STEPS ?? 2000);
+const driftSteps = Number(process.env.DRIFT_STEPS ?? 20000);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const fixed = (value, digits = 2) => value.toFixed(digits);
 

@@ -416,14 +416,16 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
 });
 
 // Each run-time error ends the page with the Linux program's exit code and first line (but
-// for the address), shown under the canvas and on the console.
+// for the address), shown under the canvas and on the console; so does one whose exit hook
+// makes another inside the report (seed 1000 + code), which ends it with the first code.
 testInBrowsers('run-time errors reach the page', async ({ browser, base }, t) => {
-  for (const code of [201, 203, 207, 215]) {
-    await t.test(`run-time error ${code}`, async () => {
-      const linux = await nativeEnd(process.env.GRAVITY_RUN_ERROR, { GRAVITY_SEED: code });
+  for (const seed of [201, 203, 207, 215, 1215]) {
+    const code = seed % 1000;
+    await t.test(`run-time error ${seed}`, async () => {
+      const linux = await nativeEnd(process.env.GRAVITY_RUN_ERROR, { GRAVITY_SEED: seed });
       assert.equal(linux.code, code);
       assert.match(linux.firstLine, new RegExp(`^Runtime error ${code} at \\$[0-9A-F]+$`));
-      const page = await openProgram(browser, base, 'run_error', { seed: code });
+      const page = await openProgram(browser, base, 'run_error', { seed });
       const gravity = await waitForState(page, ['ended'], 30_000);
       assert.equal(gravity.exitCode, code);
       assert.equal(withoutAddress(gravity.error), withoutAddress(linux.firstLine));
