@@ -141,18 +141,21 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
   });
 
   // A tap on the page's key button, as a finger gives it, ends each program that reads the
-  // key, once; Enter pressed before tribody's or lissajous's wait counts, as typed ahead.
-  for (const { program, key } of [
+  // key, once; Enter pressed before tribody's or lissajous's wait counts, as typed ahead. In
+  // each form of the program: with threads, and without them.
+  const keyCases = [
     { program: 'swarmfall', key: 'Escape' },
     { program: 'showcase', key: 'Escape' },
     { program: 'lissajous', key: 'Enter' },
     { program: 'tribody', key: 'Enter' },
-  ]) {
-    await t.test(`the ${key} button ends ${program} with exit code 0`, async () => {
+  ].flatMap((c) => [{ ...c, query: {}, form: '' },
+    { ...c, query: { threads: 0 }, form: ' without threads' }]);
+  for (const { program, key, query, form } of keyCases) {
+    await t.test(`the ${key} button ends ${program}${form} with exit code 0`, async () => {
       // A phone where the browser can play one (Chromium), else a phone-sized window and
       // the mouse (held a moment, as a finger is).
       const phone = browserName === 'chromium';
-      const page = await openProgram(browser, base, program, {}, {
+      const page = await openProgram(browser, base, program, query, {
         viewport: { width: 412, height: 915, deviceScaleFactor: 2, isMobile: phone, hasTouch: phone },
       });
       await waitForState(page, ['running']);
