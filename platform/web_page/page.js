@@ -120,14 +120,39 @@ Module['gravityPage'] = (function () {
   }
 
   // Without threads: the program's pause on the page's thread (page.cpp), over after
-  // `milliseconds` unless the page stopped the run, which then never goes on.
+  // `milliseconds` unless the page stopped the run, which then never goes on. A pause of no
+  // time ends with a message the page sends itself, a task of its own: a timer set from a
+  // timer's callback waits 4 ms or more, again and again (a third of the program's time).
+  // Where a refresh of the canvas is overdue, it waits for that refresh first, as some
+  // browsers draw between such tasks only now and then.
+  const overdueMs = 20;
+  let lastRefresh = 0;
+  const resumes = [];
+  let channel = null;
+  function resumeSoon(go) {
+    if (channel === null) {
+      channel = new MessageChannel();
+      channel.port1.onmessage = () => resumes.shift()();
+    }
+    resumes.push(go);
+    channel.port2.postMessage(null);
+  }
   function pause(milliseconds) {
     return new Promise((resume) => {
-      if (!stopped) setTimeout(() => { if (!stopped) resume(); }, milliseconds);
+      if (stopped) return;
+      const go = () => { if (!stopped) resume(); };
+      if (milliseconds > 0) {
+        setTimeout(go, milliseconds);
+      } else if (performance.now() - lastRefresh > overdueMs) {
+        requestAnimationFrame(() => resumeSoon(go));
+      } else {
+        resumeSoon(go);
+      }
     });
   }
 
   function refresh() {
+    lastRefresh = performance.now();
     drawShown();
     frameRequest = requestAnimationFrame(refresh);
   }
