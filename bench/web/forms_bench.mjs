@@ -10,18 +10,26 @@ const driftSteps = Number(process.env.DRIFT_STEPS ?? 20000);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const fixed = (value, digits = 2) => value.toFixed(digits);
 
-// Frames per second of a running page, after a second's warm-up.
-async function frameRate(browser, base, program, query) {
-  const page = await openProgram(browser, base, program, query);
+// Frames shown and computed per second by a page once its program runs, over `seconds`
+// after a second's warm-up (computed null where the program does not report them).
+export async function frameRates(page, seconds = 4) {
   await waitForState(page, ['running']);
   await sleep(1000);
   const counts = () => page.evaluate(() => ({ ...window.gravityFrames, at: performance.now() }));
   const before = await counts();
-  await sleep(4000);
+  await sleep(seconds * 1000);
   const after = await counts();
+  const elapsed = (after.at - before.at) / 1000;
+  return { shown: (after.total - before.total) / elapsed,
+    computed: after.computed === null ? null : (after.computed - before.computed) / elapsed };
+}
+
+async function frameRate(browser, base, program, query) {
+  const page = await openProgram(browser, base, program, query);
+  const { shown, computed } = await frameRates(page);
   await page.close();
-  const key = after.computed === null ? 'total' : 'computed';
-  return { rate: (after[key] - before[key]) / ((after.at - before.at) / 1000), unit: `frames ${key === 'total' ? 'shown' : 'computed'}/s` };
+  return computed === null ? { rate: shown, unit: 'frames shown/s' }
+    : { rate: computed, unit: 'frames computed/s' };
 }
 
 // Steps per second from the page's start until it reaches `state`.

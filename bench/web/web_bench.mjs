@@ -20,7 +20,7 @@ import {
   nativePicture, openProgram, readingInput, waitForState, withBrowser,
 } from '../../tests/web/browser.mjs';
 import { firstSecond } from './first_second.mjs';
-import { formsBench } from './forms_bench.mjs';
+import { formsBench, frameRates } from './forms_bench.mjs';
 
 const rounds = Number(process.env.ROUNDS ?? 3);
 const parts = (process.env.PARTS || 'tribody,swarmfall,loading,start,lighthouse,forms').split(',');
@@ -66,18 +66,11 @@ async function tribody() {
 async function swarmfall() {
   await withBrowser(async ({ browser, base }) => {
     const page = await openProgram(browser, base, 'swarmfall', { seed: 42 });
-    await waitForState(page, ['running']);
-    await sleep(1000);
-    const counts = () => page.evaluate(() => ({ ...window.gravityFrames, at: performance.now() }));
-    const before = await counts();
-    await sleep(5000);
-    const after = await counts();
+    const { shown, computed } = await frameRates(page, 5);
     await page.close();
-    const seconds = (after.at - before.at) / 1000;
-    const shown = (after.total - before.total) / seconds;
     console.log(`swarmfall in Chromium: ${fixed(shown, 1)} frames shown/s, ` +
-      (after.computed === null ? 'frames computed/s not reported by the program'
-        : `${fixed((after.computed - before.computed) / seconds, 1)} frames computed/s`));
+      (computed === null ? 'frames computed/s not reported by the program'
+        : `${fixed(computed, 1)} frames computed/s`));
   });
 }
 
