@@ -141,7 +141,9 @@ Module['gravityPage'] = (function () {
     if (stopped) return;
     if (channel === null) {
       channel = new MessageChannel();
-      channel.port1.onmessage = () => resumes.shift()?.();
+      channel.port1.onmessage = () => {
+        if (resumes.length > 0) resumes.shift()();
+      };
     }
     resumes.push(resume);
     channel.port2.postMessage(null);
