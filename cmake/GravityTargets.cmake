@@ -130,7 +130,7 @@ target_include_directories(gravity_internal_headers INTERFACE ${PROJECT_SOURCE_D
 # A program of the tree: built into <build>/bin, installed into <prefix>/bin, and one that
 # `make run PROGRAM=<name>` starts (the Makefile finds it by this call).
 # The programs that also come in the browser's form without threads.
-set(GRAVITY_WEB_NOTHREADS_PROGRAMS swarmfall orrery showcase tribody lissajous)
+set(GRAVITY_WEB_NOTHREADS_PROGRAMS swarmfall orrery showcase tribody lissajous driftfield)
 
 function(gravity_add_program name)
   add_executable(${name} ${ARGN})
@@ -155,16 +155,29 @@ endfunction()
 # without reloading the page.
 #
 # Without threads (GRAVITY_WEB_THREADS off) main runs on the page's thread instead: Asyncify
-# lets its loop stop where the page's side yields (platform/web_page) and go on from there
-# once the browser has drawn and delivered input. Its files are <program>-nothreads.js/.wasm.
+# lets its loop stop where the page's side yields (platform/web_page, a sleep, a freeze) and
+# go on from there once the browser has drawn and delivered input. Its files are
+# <program>-nothreads.js/.wasm. Asyncify instruments only the functions that can be on the
+# stack at such a stop: those that reach one by direct calls, which it finds itself, and
+# those whose calls through a pointer or a virtual function can, which it is told: main, the
+# runtime, the library the program draws with (its window backend is behind virtual calls)
+# and what the program lists in its GRAVITY_ASYNCIFY_ADD property (quoted name patterns,
+# for code of its own that reaches a stop through a pointer). The rest (FreeType, the C and
+# C++ libraries, the simulations' kernel tables) calls through pointers only into code that
+# never stops, and stays as it is compiled: smaller and faster.
 function(gravity_web_program target)
   if(GRAVITY_WEB_THREADS)
     target_link_options(${target} PRIVATE
       -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=3 -Wno-pthreads-mem-growth
       -sDEFAULT_PTHREAD_STACK_SIZE=4MB -sENVIRONMENT=web,worker)
   else()
+    set(libraries "$<TARGET_PROPERTY:${target},LINK_LIBRARIES>")
+    set(drawing "$<IF:$<IN_LIST:gravity::display,${libraries}>,'*display::*'$<COMMA>'*win32::*','*graph::*'>")
+    set(own "$<TARGET_PROPERTY:${target},GRAVITY_ASYNCIFY_ADD>")
+    set(own "$<$<BOOL:${own}>:$<COMMA>$<JOIN:${own},$<COMMA>>>")
     target_link_options(${target} PRIVATE
-      -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web)
+      -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sASYNCIFY_IGNORE_INDIRECT=1
+      "-sASYNCIFY_ADD=['*main*','*rt::*',${drawing}${own}]")
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${target}-nothreads)
   endif()
   target_link_options(${target} PRIVATE

@@ -17,9 +17,10 @@
 //             the long tasks
 //   lighthouse each page's Lighthouse scores and figures under its mobile profile
 //             (lighthouse.mjs)
+//   forms     each program without threads against its threaded form (forms_bench.mjs)
 // Run by `make bench-web`, which builds both and sets GRAVITY_WEB_BUILD, GRAVITY_NATIVE_BIN
 // and GRAVITY_XSHOT as the browser tests have them. PARTS (comma-separated: tribody,
-// memory, swarmfall, loading, start, lighthouse) runs some of them.
+// memory, swarmfall, loading, start, lighthouse, forms) runs some of them.
 import { readFile, readdir } from 'node:fs/promises';
 
 import {
@@ -27,9 +28,11 @@ import {
   waitForState, withBrowser,
 } from '../../tests/web/browser.mjs';
 import { firstSecond } from './first_second.mjs';
+import { formsBench, frameRates } from './forms_bench.mjs';
 
 const rounds = Number(process.env.ROUNDS ?? 3);
-const parts = (process.env.PARTS || 'tribody,memory,swarmfall,loading,start,lighthouse').split(',');
+const parts = (process.env.PARTS ||
+  'tribody,memory,swarmfall,loading,start,lighthouse,forms').split(',');
 const tribodySteps = 100_000_000;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const fixed = (value, digits = 2) => value.toFixed(digits);
@@ -168,18 +171,11 @@ async function memory() {
 async function swarmfall() {
   await withBrowser(async ({ browser, base }) => {
     const page = await openProgram(browser, base, 'swarmfall', { seed: 42 });
-    await waitForState(page, ['running']);
-    await sleep(1000);
-    const counts = () => page.evaluate(() => ({ ...window.gravityFrames, at: performance.now() }));
-    const before = await counts();
-    await sleep(5000);
-    const after = await counts();
+    const { shown, computed } = await frameRates(page, 5);
     await page.close();
-    const seconds = (after.at - before.at) / 1000;
-    const shown = (after.total - before.total) / seconds;
     console.log(`swarmfall in Chromium: ${fixed(shown, 1)} frames shown/s, ` +
-      (after.computed === null ? 'frames computed/s not reported by the program'
-        : `${fixed((after.computed - before.computed) / seconds, 1)} frames computed/s`));
+      (computed === null ? 'frames computed/s not reported by the program'
+        : `${fixed(computed, 1)} frames computed/s`));
   });
 }
 
@@ -268,5 +264,6 @@ async function loading() {
 
 // Lighthouse is loaded only for its part: it comes from this folder's own packages.
 const benchmarks = { tribody, memory, swarmfall, loading, start: () => firstSecond(),
+  forms: formsBench,
   lighthouse: async () => (await import('./lighthouse.mjs')).lighthouseScores() };
 for (const part of parts) await benchmarks[part]();

@@ -88,7 +88,16 @@ void YieldIfDue() {
   last_yield = emscripten_get_now();
 }
 
-void Sleep(double milliseconds) { gravity_page_pause(milliseconds); }
+void Sleep(double milliseconds) {
+  gravity_page_pause(milliseconds);
+  last_yield = emscripten_get_now();
+}
+
+// Every sleep of a program (sleep_for, nanosleep, usleep, sleep) ends in the C library's
+// emscripten_thread_sleep, which without threads spins on the page's thread, so that the
+// page could neither draw nor take input meanwhile. The link redirects it here
+// (CMakeLists.txt): the sleep is a pause, during which the page goes on.
+extern "C" void __wrap_emscripten_thread_sleep(double milliseconds) { Sleep(milliseconds); }
 #endif
 
 void Show(const Picture& picture) {

@@ -110,6 +110,9 @@ Module['gravityPage'] = (function () {
     detach();
     for (const timer of pauses) clearTimeout(timer);
     pauses.clear();
+    if (channel !== null) channel.port1.close();
+    channel = null;
+    resumes.length = 0;
     if (typeof PThread === 'undefined') return;
     for (const worker of PThread.runningWorkers.concat(PThread.unusedWorkers)) {
       worker.onmessage = null;
@@ -124,20 +127,46 @@ Module['gravityPage'] = (function () {
   // Without threads: the program's pause on the page's thread (page.cpp), over after
   // `milliseconds` unless the page stopped the run, which then never goes on. Stopping
   // clears the pauses' timers: a pending one would hold the run (its memory) until it fired,
-  // an hour later for a frozen program.
+  // an hour later for a frozen program. A pause of no time ends with a message the page
+  // sends itself, a task of its own: a timer set from a timer's callback waits 4 ms or more,
+  // again and again (a third of the program's time). Where a refresh of the canvas is
+  // overdue, it waits for that refresh first, as some browsers draw between such tasks only
+  // now and then.
   const pauses = new Set();
+  const overdueMs = 20;
+  let lastRefresh = 0;
+  const resumes = [];
+  let channel = null;
+  function resumeSoon(resume) {
+    if (stopped) return;
+    if (channel === null) {
+      channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        if (resumes.length > 0) resumes.shift()();
+      };
+    }
+    resumes.push(resume);
+    channel.port2.postMessage(null);
+  }
   function pause(milliseconds) {
     return new Promise((resume) => {
       if (stopped) return;
-      const timer = setTimeout(() => {
-        pauses.delete(timer);
-        resume();
-      }, milliseconds);
-      pauses.add(timer);
+      if (milliseconds > 0) {
+        const timer = setTimeout(() => {
+          pauses.delete(timer);
+          resume();
+        }, milliseconds);
+        pauses.add(timer);
+      } else if (performance.now() - lastRefresh > overdueMs) {
+        requestAnimationFrame(() => resumeSoon(resume));
+      } else {
+        resumeSoon(resume);
+      }
     });
   }
 
   function refresh() {
+    lastRefresh = performance.now();
     drawShown();
     frameRequest = requestAnimationFrame(refresh);
   }

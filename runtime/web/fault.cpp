@@ -25,6 +25,8 @@ namespace rt {
 namespace {
 
 std::atomic<bool> reporting{false};
+std::atomic<int> reported_code{0};
+thread_local bool this_thread_reports = false;
 
 void PrintTrace() {
   const int flags = EM_LOG_JS_STACK | EM_LOG_NO_PATHS;  // its wasm frames carry the names
@@ -35,12 +37,28 @@ void PrintTrace() {
   std::fputs(trace.data(), stderr);
 }
 
+// The one thread that ends the program goes on, `code` its exit code. That thread back here
+// from inside its own end (a fault in an exit hook, a hook that ends the program) ends at
+// once with the first code; another thread waits for that end. Without threads there is no
+// other thread, and so no wait (which would have to be a pause on the page's thread).
+void ClaimTheEnd(int code) {
+  if (!reporting.exchange(true)) {
+    this_thread_reports = true;
+    reported_code.store(code);
+    return;
+  }
+#ifdef __EMSCRIPTEN_PTHREADS__
+  if (!this_thread_reports) {
+    for (;;) emscripten_sleep(1000);
+  }
+#endif
+  emscripten_force_exit(reported_code.load());
+}
+
 }  // namespace
 
 void ReportFault(int code, const void* address, const char* why) {
-  if (reporting.exchange(true)) {
-    for (;;) emscripten_sleep(1000);  // another thread's report ends the program
-  }
+  ClaimTheEnd(code);
   if (why != nullptr) std::fprintf(stderr, "%s\n", why);
   std::fprintf(stderr, "Runtime error %d at $%016" PRIXPTR "\n", code,
                reinterpret_cast<std::uintptr_t>(address));
@@ -70,9 +88,7 @@ void ReportAccessViolations() { PrepareFaultReports(); }
 void SetAccessViolationCheck(AccessViolationCheck /*check*/) {}
 
 void EndProcess(int code, const char* message) {
-  if (reporting.exchange(true)) {
-    for (;;) emscripten_sleep(1000);  // another thread's end ends the program
-  }
+  ClaimTheEnd(code);
   std::fputs(message, stderr);
   std::fflush(stderr);
   emscripten_force_exit(code);

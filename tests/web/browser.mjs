@@ -3,7 +3,7 @@
 // program's page opened and watched through window.gravity, and pictures (canvas
 // screenshots, native window captures) as RGB arrays.
 import { spawn } from 'node:child_process';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, readdir, rm, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -16,8 +16,25 @@ import { Unsupported, launchWebKit } from './webkit.mjs';
 
 export const webBuild = process.env.GRAVITY_WEB_BUILD;
 export const site = webBuild && path.join(webBuild, 'bin');
-// run_error's page and program, in a site of their own (tests/web/run_error.cpp).
+// run_error's page and program, in a site of their own (tests/web/run_error.cpp), with
+// threads_only's, a program that comes with threads only (tests/web/threads_only.cpp).
 export const errorSite = webBuild && path.join(webBuild, 'tests', 'web', 'site');
+export const threadsOnly = 'threads_only';
+
+// A site in a new temporary folder: the programs' site, file by file, with threads_only's
+// page and files beside them; `files` gives some files contents of their own ({name: text}).
+export async function siteWithThreadsOnly(files = {}) {
+  const folder = await mkdtemp(path.join(tmpdir(), 'gravity-site-'));
+  const extra = (await readdir(errorSite)).filter((name) => name.startsWith(`${threadsOnly}.`));
+  const links = [...(await readdir(site)).map((name) => path.join(site, name)),
+    ...extra.map((name) => path.join(errorSite, name))];
+  for (const file of links) {
+    const name = path.basename(file);
+    if (!(name in files)) await symlink(file, path.join(folder, name));
+  }
+  for (const [name, text] of Object.entries(files)) await writeFile(path.join(folder, name), text);
+  return folder;
+}
 export const nativeBin = process.env.GRAVITY_NATIVE_BIN;
 
 // The browsers the tests run in: all three, or those GRAVITY_BROWSERS lists (comma-separated).

@@ -3,15 +3,14 @@
 // the end, and what a browser that cannot run it shows. How a page served without the
 // isolation headers isolates itself is tested with its picture there (pixels.test.mjs).
 import assert from 'node:assert/strict';
-import { mkdtemp, readdir, rm, symlink, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { rm } from 'node:fs/promises';
 import path from 'node:path';
 import { after, test } from 'node:test';
 
 import {
   browserNames, canvasPixels, differences, errorSite, forms, gravityOf, nativeBin, openProgram,
-  pageScriptStarted, pictureFromDataUrl, run, site, startXvfb, statusLine, testInBrowsers,
-  testInShippedWebKit, waitForState, withBrowser, withSkips,
+  pageScriptStarted, pictureFromDataUrl, run, siteWithThreadsOnly, startXvfb, statusLine,
+  testInBrowsers, testInShippedWebKit, threadsOnly, waitForState, withBrowser, withSkips,
 } from './browser.mjs';
 
 // The exit code of a Linux program run to its end with `env` (in an X server of its own),
@@ -429,14 +428,16 @@ testInShippedWebKit('keys and key buttons end the programs', (session, t, form) 
   keysEndPrograms(session, t, form));
 
 // Each run-time error ends the page with the Linux program's exit code and first line (but
-// for the address), shown under the canvas and on the console.
+// for the address), shown under the canvas and on the console; so does one whose exit hook
+// makes another inside the report (seed 1000 + code), which ends it with the first code.
 testInBrowsers('run-time errors reach the page', async ({ browser, base }, t) => {
-  for (const code of [201, 203, 207, 215]) {
-    await t.test(`run-time error ${code}`, async () => {
-      const linux = await nativeEnd(process.env.GRAVITY_RUN_ERROR, { GRAVITY_SEED: code });
+  for (const seed of [201, 203, 207, 215, 1215]) {
+    const code = seed % 1000;
+    await t.test(`run-time error ${seed}`, async () => {
+      const linux = await nativeEnd(process.env.GRAVITY_RUN_ERROR, { GRAVITY_SEED: seed });
       assert.equal(linux.code, code);
       assert.match(linux.firstLine, new RegExp(`^Runtime error ${code} at \\$[0-9A-F]+$`));
-      const page = await openProgram(browser, base, 'run_error', { seed: code });
+      const page = await openProgram(browser, base, 'run_error', { seed });
       const gravity = await waitForState(page, ['ended'], 30_000);
       assert.equal(gravity.exitCode, code);
       assert.equal(withoutAddress(gravity.error), withoutAddress(linux.firstLine));
@@ -447,25 +448,19 @@ testInBrowsers('run-time errors reach the page', async ({ browser, base }, t) =>
   }
 }, { folder: errorSite });
 
+// The site with the program that has threads only, for the pages that must refuse it.
+const threadsOnlySite = await siteWithThreadsOnly();
+
 // The site with a service worker that leaves every response as it is: a page it cannot
 // isolate (as in a browser that keeps the headers of a worker's responses from counting).
-async function siteWithIdleWorker() {
-  const folder = await mkdtemp(path.join(tmpdir(), 'gravity-idle-worker-'));
-  for (const name of await readdir(site)) {
-    if (name !== 'site-worker.js') await symlink(path.join(site, name), path.join(folder, name));
-  }
-  await writeFile(path.join(folder, 'site-worker.js'),
-    "self.addEventListener('fetch', () => {});\n");
-  return folder;
-}
-
 // Loaded once more through the worker and still not isolated, the page is not loaded again:
 // a program that needs threads says why it cannot run and is not loaded; one that also
 // comes without threads runs in that form.
-const idleSite = await siteWithIdleWorker();
+const idleSite = await siteWithThreadsOnly({
+  'site-worker.js': "self.addEventListener('fetch', () => {});\n" });
 testInBrowsers('a page its worker cannot isolate says why, after one reload', async (
   { browser, base, server }) => {
-  const page = await openProgram(browser, base, 'driftfield');
+  const page = await openProgram(browser, base, threadsOnly);
   const gravity = await waitForState(page, ['ended', 'running'], 30_000);
   assert.equal(gravity.state, 'ended');
   assert.equal(gravity.exitCode, null);
@@ -474,10 +469,10 @@ testInBrowsers('a page its worker cannot isolate says why, after one reload', as
   assert.equal(gravity.error, message);
   assert.ok(await messageInCanvasPlace(page), 'the message in the canvas\'s place');
   assert.equal(await serviceWorkers(page), 1);
-  const pages = server.requested.filter((url) => url.startsWith('/driftfield.html'));
+  const pages = server.requested.filter((url) => url.startsWith(`/${threadsOnly}.html`));
   assert.equal(pages.length, 2, 'loaded twice: ' + server.requested.join(' '));
   assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
-    'driftfield.js not run');
+    `${threadsOnly}.js not run`);
   await pageAge(page, 2500);
   assert.deepEqual(await gravityOf(page), gravity);
   assert.deepEqual(page.errors, []);
@@ -489,7 +484,8 @@ testInBrowsers('a page its worker cannot isolate runs a program without threads'
   await runsWithoutThreads(page, server, 'swarmfall');
   await page.close();
 }, { isolation: false, folder: idleSite });
-after(() => rm(idleSite, { recursive: true, force: true }));
+after(() => Promise.all([idleSite, threadsOnlySite].map((folder) =>
+  rm(folder, { recursive: true, force: true }))));
 
 // Keeps a weak reference to each WebAssembly memory the page makes or instantiates (the form
 // without threads makes its memory inside the module, and exports it), before its scripts
@@ -567,8 +563,8 @@ async function runsWithoutThreads(page, server, program) {
 // threads alone stops only a program that has no form without them.
 const lacks = [
   { lack: 'shared memory', take: () => delete window.SharedArrayBuffer,
-    said: /lacks shared memory \(SharedArrayBuffer\)/, threadsOnly: true },
-  { lack: 'WebAssembly threads', said: /lacks WebAssembly threads/, threadsOnly: true, take: () => {
+    said: /lacks shared memory \(SharedArrayBuffer\)/, threadsLacking: true },
+  { lack: 'WebAssembly threads', said: /lacks WebAssembly threads/, threadsLacking: true, take: () => {
     const Memory = WebAssembly.Memory;
     WebAssembly.Memory = function (descriptor) {
       if (descriptor.shared) throw new TypeError('no shared memory');
@@ -579,9 +575,9 @@ const lacks = [
 ];
 testInBrowsers('a browser that lacks what the program needs is told what it lacks', async (
   { browser, base, server }, t) => {
-  for (const { lack, take, said, threadsOnly } of lacks) {
+  for (const { lack, take, said, threadsLacking } of lacks) {
     await t.test(lack, async () => {
-      const page = await openProgram(browser, base, 'driftfield', {}, { beforeScripts: take });
+      const page = await openProgram(browser, base, threadsOnly, {}, { beforeScripts: take });
       const gravity = await waitForState(page, ['ended', 'running'], 30_000);
       assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
       const message = await page.$eval('#message', (e) => e.textContent);
@@ -589,29 +585,55 @@ testInBrowsers('a browser that lacks what the program needs is told what it lack
       assert.doesNotMatch(message, /lacks cross-origin isolation/);
       assert.ok(await page.evaluate(() => window.crossOriginIsolated));
       assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
-        'swarmfall.js not run');
+        `${threadsOnly}.js not run`);
       await page.close();
-      if (!threadsOnly) return;
+      if (!threadsLacking) return;
       const other = await openProgram(browser, base, 'swarmfall', { seed: 3 }, { beforeScripts: take });
       await runsWithoutThreads(other, server, 'swarmfall');
       await other.close();
     });
   }
-});
+}, { folder: threadsOnlySite });
 
 // ?threads=0 asks for the form without threads, which a page without one says it lacks.
 testInBrowsers('?threads=0 runs a program without threads where it has that form', async (
   { browser, base, server }) => {
-  const page = await openProgram(browser, base, 'driftfield', { threads: 0 });
+  const page = await openProgram(browser, base, threadsOnly, { threads: 0 });
   const gravity = await waitForState(page, ['ended', 'running'], 30_000);
   assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
-  assert.equal(gravity.error, 'driftfield has no form without threads (?threads=0) yet.');
+  assert.equal(gravity.error, `${threadsOnly} has no form without threads (?threads=0) yet.`);
   assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
-    'driftfield.js not run');
+    `${threadsOnly}.js not run`);
   await page.close();
   const other = await openProgram(browser, base, 'swarmfall', { seed: 3, threads: 0 });
   await runsWithoutThreads(other, server, 'swarmfall');
   await other.close();
+}, { folder: threadsOnlySite });
+
+// Without threads a program's sleep is a pause on the page's thread: lissajous sleeps 50 ms
+// after each of its 60 turns, and the page's own tasks run meanwhile. The page counts the
+// stalls of its thread while the program runs (gaps of 45 ms or more in a chain of 4 ms
+// timers): a sleep that held the thread would make one every turn.
+testInBrowsers('a sleep without threads lets the page go on meanwhile', async ({ browser, base }) => {
+  const page = await openProgram(browser, base, 'lissajous', { threads: 0 });
+  await waitForState(page, ['running']);
+  await page.evaluate(() => {
+    window.pageStalls = 0;
+    let last = performance.now();
+    const tick = () => {
+      const now = performance.now();
+      if (window.gravity.state !== 'running') return;
+      if (now - last >= 45) window.pageStalls++;
+      last = now;
+      setTimeout(tick, 4);
+    };
+    setTimeout(tick, 4);
+  });
+  assert.equal((await waitForState(page, ['waiting', 'ended'], 60_000)).state, 'waiting');
+  const stalls = await page.evaluate(() => window.pageStalls);
+  assert.ok(stalls <= 6, `${stalls} stalls of the page's thread while lissajous drew its 60 turns`);
+  assert.match(await statusLine(page), / · without threads$/);
+  await page.close();
 });
 
 // A first visit to a host without the isolation headers (a plain static server): the page

@@ -14,18 +14,21 @@ import {
 const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
 const white = 0xffffff;
 
-// tribody runs to its wait for Enter (which then ends it, exit code 0); the others stop after
-// `freeze` frames (display programs: presents; Graph programs: plotted pixels). The Linux
-// program runs first; the page gets a screen of its window's size (tribody's fills it).
+// tribody and lissajous run to their wait for Enter (which then ends them, exit code 0); the
+// others stop after `freeze` frames (display programs: presents; Graph programs: plotted
+// pixels). The Linux program runs first; the page gets a screen of its window's size
+// (tribody's fills it).
 // `forms` lists the forms a page runs the case in: with threads (the default), and the
 // program's form without them (?threads=0).
 const cases = [
   { program: 'tribody', until: 'waiting', atEnd: readingInput, screen: '1024x768',
     forms: ['threads', 'without threads'] },
-  { program: 'driftfield', seed: 7, freeze: 441 * 30 },
+  { program: 'driftfield', seed: 7, freeze: 441 * 30, forms: ['threads', 'without threads'] },
   { program: 'swarmfall', seed: 42, freeze: 40, textBox: frameRateBox,
     forms: ['threads', 'without threads'] },
   { program: 'orrery', freeze: 300, textBox: frameRateBox, forms: ['threads', 'without threads'] },
+  { program: 'lissajous', until: 'waiting', atEnd: readingInput,
+    forms: ['threads', 'without threads'] },
 ];
 
 function nativeEnv({ seed, freeze }) {

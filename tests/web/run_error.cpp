@@ -6,20 +6,26 @@
 // The floating-point errors trap where the CPU can; elsewhere the sticky flags are checked
 // as the simulations check them (rt::CheckFpFlags), and in the browser, which has neither,
 // 200 and 205 are not found (exit code 3) and 216 is not caught. Built for Linux, ARM64 and
-// the browser, so a test can hold the reports side by side. Any other seed ends it with exit
-// code 3.
+// the browser, so a test can hold the reports side by side. 1000 plus one of these codes
+// makes that error with an exit hook that makes error 201 inside its report, which ends the
+// report at once with the first code. Any other seed ends it with exit code 3.
 #include <cstdint>
 #include <limits>
 
 #include "display/display.hpp"
 #include "program_support/random/seed.hpp"
+#include "runtime/exit_hooks.hpp"
 #include "runtime/program.hpp"
 
 using namespace display;
 
 int main() {
   rt::StartProgram();
-  const std::uint64_t error = rnd::ProgramSeed();
+  std::uint64_t error = rnd::ProgramSeed();
+  if (error > 1000) {
+    rt::AddExitHook([] { CreateBMP(2147483648u, 1, BLACK); });
+    error -= 1000;
+  }
   CreateWin(160, 120, NAVY);
   FreshWin();
   volatile double zero = 0.0;

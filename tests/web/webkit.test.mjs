@@ -3,25 +3,30 @@
 // has), and runs no program; a program that also comes without threads runs in that form,
 // and shows the Linux program's picture (but for its frame rate, which depends on timing).
 import assert from 'node:assert/strict';
+import { rm } from 'node:fs/promises';
 import { test } from 'node:test';
 
 import {
-  canvasPicture, differences, nativePicture, openProgram, statusLine, waitForState, withBrowser,
+  canvasPicture, differences, nativePicture, openProgram, siteWithThreadsOnly, statusLine,
+  threadsOnly, waitForState, withBrowser,
 } from './browser.mjs';
 
 const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
 
-test('WebKitGTK without shared memory is told that it lacks it, or runs without threads', () =>
-  withBrowser(async ({ browser, base }) => {
-    const page = await openProgram(browser, base, 'driftfield');
+test('WebKitGTK without shared memory is told that it lacks it, or runs without threads', async (t) => {
+  const folder = await siteWithThreadsOnly();
+  t.after(() => rm(folder, { recursive: true, force: true }));
+  await withBrowser(async ({ browser, base }) => {
+    const page = await openProgram(browser, base, threadsOnly);
     const gravity = await waitForState(page, ['ended', 'running'], 30_000);
     assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
     assert.deepEqual(await page.evaluate(() => [window.crossOriginIsolated,
       typeof SharedArrayBuffer]), [true, 'undefined']);
+    const lacking = 'it lacks shared memory \\(SharedArrayBuffer\\)';
     assert.match(await page.$eval('#message', (e) => e.textContent),
-      /^This browser cannot run driftfield here: it lacks shared memory \(SharedArrayBuffer\)/);
+      new RegExp(`^This browser cannot run ${threadsOnly} here: ${lacking}`));
     assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
-      'driftfield.js not run');
+      `${threadsOnly}.js not run`);
     await page.close();
 
     const linux = await nativePicture('swarmfall',
@@ -34,4 +39,5 @@ test('WebKitGTK without shared memory is told that it lacks it, or runs without 
     const found = differences(await canvasPicture(other), linux, frameRateBox);
     assert.equal(found.count, 0, JSON.stringify(found));
     await other.close();
-  }, { browserName: 'webkit', sharedMemory: false }));
+  }, { browserName: 'webkit', sharedMemory: false, folder });
+});
