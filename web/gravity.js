@@ -5,9 +5,10 @@
 // ?screen=WxH (for tests) sets the screen that a program's window is sized against.
 // A program with a form without threads (data-nothreads) runs in that form where the browser
 // stops only the threaded one, and wherever ?threads=0 asks for it.
-// Everything the program needs is asked for at once (the page's preload hints have started
-// it already), and the status line tells how much of it has arrived. Each step of the start
-// leaves a performance mark (gravity-page-script, gravity-program-script,
+// Everything the program's form needs (and nothing of the other form) is asked for at once
+// after the page's first paint, so that the page shows before its large downloads begin, and
+// the status line tells how much of it has arrived. Each step of the start leaves a
+// performance mark (gravity-page-script, gravity-downloads, gravity-program-script,
 // gravity-module-ready, gravity-fonts-unpacked, gravity-main, gravity-first-frame).
 'use strict';
 
@@ -41,8 +42,9 @@
   const kLargestScreen = 32767;  // the largest coordinate a window's pixels can have
 
   // The bytes the program's files have brought so far, of all the page downloads for it
-  // (their sizes as built; the server may send them compressed).
-  const download = { total: Number(document.body.dataset.downloadBytes) || 0, done: 0 };
+  // (their sizes as built, for the form it runs; the server may send them compressed). Set
+  // once the form is known.
+  const download = (window.gravityDownload = { total: 0, done: 0 });
   function arrived(bytes) {
     download.done += bytes;
     if (gravity.state === 'loading' && frames?.total === 0) showStatus();
@@ -169,19 +171,42 @@
     return support.missing ?? (withoutThreads ? null : support.noThreads);
   }
   // The files of that form: <program>-nothreads.js and .wasm without threads.
-  const programFiles = program + (withoutThreads && hasFormWithoutThreads ? '-nothreads' : '');
+  const runsOwnForm = withoutThreads && hasFormWithoutThreads;
+  const programFiles = program + (runsOwnForm ? '-nothreads' : '');
+  download.total = Number(runsOwnForm ? document.body.dataset.downloadBytesNothreads
+    : document.body.dataset.downloadBytes) || 0;
 
   // The program's script is fetched once: the page runs it (which defines gravityProgram),
   // and each run's threads' workers start from the same copy (mainScriptUrlOrBlob) instead
-  // of fetching it again each. So is the font pack, which each run unpacks.
-  const programFetch = fetch(programFiles + '.js').then(counted)
-    .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)));
-  programFetch.catch(() => {});
-  const fontPack = usesFonts ? fetch('fonts.tar').then(counted).then((response) => {
-    if (!response.ok) throw new Error('fonts.tar: ' + response.status + ' ' + response.statusText);
-    return response.arrayBuffer();
-  }) : null;
-  fontPack?.catch(() => {});
+  // of fetching it again each. So is the font pack, which each run unpacks. The WebAssembly,
+  // which the program's runtime fetches itself once its script runs, is preloaded beside them.
+  let programFetch = null;
+  let fontPack = null;
+  function startDownloads() {
+    performance.mark('gravity-downloads');
+    programFetch = fetch(programFiles + '.js').then(counted)
+      .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)));
+    programFetch.catch(() => {});
+    const preload = Object.assign(document.createElement('link'),
+      { rel: 'preload', as: 'fetch', href: programFiles + '.wasm', crossOrigin: 'anonymous' });
+    document.head.appendChild(preload);
+    fontPack = usesFonts ? fetch('fonts.tar').then(counted).then((response) => {
+      if (!response.ok) throw new Error('fonts.tar: ' + response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }) : null;
+    fontPack?.catch(() => {});
+  }
+
+  // Calls `call` once the page has painted: at once when it has (or when it is hidden, and
+  // paints nothing), else once the frame the browser draws next is done.
+  function afterFirstPaint(call) {
+    const painted = performance.getEntriesByType('paint').length > 0;
+    if (painted || document.visibilityState === 'hidden') {
+      call();
+      return;
+    }
+    requestAnimationFrame(() => setTimeout(call, 0));
+  }
 
   function showStatus() {
     const parts = [program, gravity.state];
@@ -445,7 +470,12 @@
     stderrLines = [];
     end(1, 1, 'Could not load ' + programFiles + '.js.');
   };
-  programFetch.then((body) => {
+  afterFirstPaint(() => {
+    startDownloads();
+    programFetch.then(runProgramScript, notLoaded);
+  });
+
+  function runProgramScript(body) {
     programScript = new Blob([body], { type: 'text/javascript' });  // whatever the server said
     const script = document.createElement('script');
     script.src = URL.createObjectURL(programScript);
@@ -457,5 +487,5 @@
     };
     script.onerror = notLoaded;
     document.body.appendChild(script);
-  }, notLoaded);
+  }
 })();

@@ -3,7 +3,7 @@
 // the end, and what a browser that cannot run it shows. How a page served without the
 // isolation headers isolates itself is tested with its picture there (pixels.test.mjs).
 import assert from 'node:assert/strict';
-import { mkdtemp, readdir, rm, symlink, writeFile } from 'node:fs/promises';
+import { mkdtemp, readdir, rm, stat, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
@@ -517,13 +517,51 @@ testInBrowsers('twenty runs of Run again hold the memory of one', async ({ brows
   await page.close();
 });
 
-// The page runs `program` in its form without threads, and says so.
+// The running page of `program` asked for the files of the form it runs (its script and
+// WebAssembly, and the font pack where it draws text) and for none of the other form's, and
+// counts its download as those files' bytes, all arrived.
+async function loadsOnlyItsForm(page, server, program, withoutThreads) {
+  const [own, other] = withoutThreads ? [`${program}-nothreads`, program]
+    : [program, `${program}-nothreads`];
+  for (const kind of ['.js', '.wasm']) {
+    assert.ok(server.requested.includes(`/${own}${kind}`), `${own}${kind} loaded`);
+    assert.ok(!server.requested.includes(`/${other}${kind}`),
+      `${other}${kind} not loaded: ${server.requested.join(' ')}`);
+  }
+  const usesFonts = await page.evaluate(() => document.body.dataset.fonts === 'yes');
+  const files = [`${own}.js`, `${own}.wasm`, ...(usesFonts ? ['fonts.tar'] : [])];
+  let bytes = 0;
+  for (const file of files) bytes += (await stat(path.join(site, file))).size;
+  assert.deepEqual(await page.evaluate(() => ({ ...window.gravityDownload })),
+    { total: bytes, done: bytes }, `the download of ${files.join(', ')}`);
+}
+
+// The page runs `program` in its form without threads, says so, and loads only that form.
 async function runsWithoutThreads(page, server, program) {
   await page.waitForFunction(() => / fps drawn /.test(document.getElementById('status')
     .textContent), { timeout: 30_000 });
   assert.match(await statusLine(page), new RegExp(`^${program} · running · .* · without threads$`));
-  assert.ok(server.requested.includes(`/${program}-nothreads.js`), `${program}-nothreads.js loaded`);
+  await loadsOnlyItsForm(page, server, program, true);
   assert.deepEqual(page.errors, []);
+}
+
+// Each form's page, with and without the font pack: only that form's files are asked for,
+// and the progress counts their bytes.
+const forms = [
+  { program: 'orrery', withoutThreads: false },
+  { program: 'orrery', withoutThreads: true },
+  { program: 'tribody', withoutThreads: false },
+  { program: 'tribody', withoutThreads: true },
+];
+for (const { program, withoutThreads } of forms) {
+  testInBrowsers(`${program}'s page ${withoutThreads ? 'without' : 'with'} threads loads only ` +
+    'that form', async ({ browser, base, server }) => {
+    const page = await openProgram(browser, base, program, withoutThreads ? { threads: 0 } : {});
+    await page.waitForFunction(() => window.gravityFrames.total > 0, { timeout: 30_000, polling: 50 });
+    await loadsOnlyItsForm(page, server, program, withoutThreads);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 }
 
 // A browser that lacks what the program needs, on a page served isolated: the message names
