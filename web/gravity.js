@@ -6,8 +6,9 @@
 // A program with a form without threads (data-nothreads) runs in that form where the browser
 // stops only the threaded one, and wherever ?threads=0 asks for it.
 // Everything the program's form needs (and nothing of the other form) is asked for at once
-// after the page's first paint, so that the page shows before its large downloads begin, and
-// the status line tells how much of it has arrived. Each step of the start leaves a
+// after the page's first paint, so that the page shows before its large downloads begin (a
+// page seen before, whose files come from the site's cache, asks at once), and the status
+// line tells how much of it has arrived. Each step of the start leaves a
 // performance mark (gravity-page-script, gravity-downloads, gravity-program-script,
 // gravity-module-ready, gravity-fonts-unpacked, gravity-main, gravity-first-frame).
 'use strict';
@@ -197,15 +198,32 @@
     fontPack?.catch(() => {});
   }
 
-  // Calls `call` once the page has painted: at once when it has (or when it is hidden, and
-  // paints nothing), else once the frame the browser draws next is done.
+  // Calls `call` once the page has painted: once the browser reports its first paint as
+  // shown (a frame drawn on the page's thread is shown a little later), else, where it
+  // reports no paints, once the frame it draws next is done; at once when the page is
+  // hidden, and paints nothing. A page that never gets to paint calls it after a second.
+  const kLatestStartMs = 1000;
   function afterFirstPaint(call) {
-    const painted = performance.getEntriesByType('paint').length > 0;
-    if (painted || document.visibilityState === 'hidden') {
+    let called = false;
+    const once = () => {
+      if (called) return;
+      called = true;
       call();
+    };
+    if (document.visibilityState === 'hidden') {
+      once();
       return;
     }
-    requestAnimationFrame(() => setTimeout(call, 0));
+    setTimeout(once, kLatestStartMs);
+    if (!PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+      requestAnimationFrame(() => setTimeout(once, 0));
+      return;
+    }
+    const paints = new PerformanceObserver(() => {
+      paints.disconnect();
+      once();
+    });
+    paints.observe({ type: 'paint', buffered: true });
   }
 
   function showStatus() {
@@ -470,7 +488,10 @@
     stderrLines = [];
     end(1, 1, 'Could not load ' + programFiles + '.js.');
   };
-  afterFirstPaint(() => {
+  // A page the site's worker serves (one seen before) takes its files from the worker's
+  // cache, which keeps nothing else waiting: it asks for them at once.
+  const servedFromCache = Boolean(navigator.serviceWorker?.controller);
+  (servedFromCache ? (call) => call() : afterFirstPaint)(() => {
     startDownloads();
     programFetch.then(runProgramScript, notLoaded);
   });

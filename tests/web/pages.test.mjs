@@ -3,14 +3,14 @@
 // the end, and what a browser that cannot run it shows. How a page served without the
 // isolation headers isolates itself is tested with its picture there (pixels.test.mjs).
 import assert from 'node:assert/strict';
-import { mkdtemp, readdir, rm, stat, symlink, writeFile } from 'node:fs/promises';
+import { mkdtemp, readdir, rm, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 
 import {
-  browserNames, canvasPixels, differences, errorSite, gravityOf, nativeBin, openProgram,
-  pageScriptStarted, pictureFromDataUrl, run, site, startXvfb, statusLine, testInBrowsers,
+  browserNames, canvasPixels, differences, errorSite, gravityOf, loadsOnlyItsForm, nativeBin,
+  openProgram, pageScriptStarted, pictureFromDataUrl, run, site, startXvfb, statusLine, testInBrowsers,
   waitForState, withBrowser, withSkips,
 } from './browser.mjs';
 
@@ -516,25 +516,6 @@ testInBrowsers('twenty runs of Run again hold the memory of one', async ({ brows
   assert.equal(last, first, `after 20 runs ${last / mb} MB, after one ${first / mb} MB`);
   await page.close();
 });
-
-// The running page of `program` asked for the files of the form it runs (its script and
-// WebAssembly, and the font pack where it draws text) and for none of the other form's, and
-// counts its download as those files' bytes, all arrived.
-async function loadsOnlyItsForm(page, server, program, withoutThreads) {
-  const [own, other] = withoutThreads ? [`${program}-nothreads`, program]
-    : [program, `${program}-nothreads`];
-  for (const kind of ['.js', '.wasm']) {
-    assert.ok(server.requested.includes(`/${own}${kind}`), `${own}${kind} loaded`);
-    assert.ok(!server.requested.includes(`/${other}${kind}`),
-      `${other}${kind} not loaded: ${server.requested.join(' ')}`);
-  }
-  const usesFonts = await page.evaluate(() => document.body.dataset.fonts === 'yes');
-  const files = [`${own}.js`, `${own}.wasm`, ...(usesFonts ? ['fonts.tar'] : [])];
-  let bytes = 0;
-  for (const file of files) bytes += (await stat(path.join(site, file))).size;
-  assert.deepEqual(await page.evaluate(() => ({ ...window.gravityDownload })),
-    { total: bytes, done: bytes }, `the download of ${files.join(', ')}`);
-}
 
 // The page runs `program` in its form without threads, says so, and loads only that form.
 async function runsWithoutThreads(page, server, program) {

@@ -6,13 +6,14 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  canvasPicture, differences, nativePicture, openProgram, statusLine, waitForState, withBrowser,
+  canvasPicture, differences, loadsOnlyItsForm, nativePicture, openProgram, statusLine,
+  waitForState, withBrowser,
 } from './browser.mjs';
 
 const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
 
 test('WebKitGTK without shared memory is told that it lacks it, or runs without threads', () =>
-  withBrowser(async ({ browser, base }) => {
+  withBrowser(async ({ browser, base, server }) => {
     const page = await openProgram(browser, base, 'driftfield');
     const gravity = await waitForState(page, ['ended', 'running'], 30_000);
     assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
@@ -22,6 +23,8 @@ test('WebKitGTK without shared memory is told that it lacks it, or runs without 
       /^This browser cannot run driftfield here: it lacks shared memory \(SharedArrayBuffer\)/);
     assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
       'driftfield.js not run');
+    assert.deepEqual(server.requested.filter((file) => file.startsWith('/driftfield.')),
+      ['/driftfield.html'], 'nothing of driftfield asked for but its page');
     await page.close();
 
     const linux = await nativePicture('swarmfall',
@@ -31,6 +34,7 @@ test('WebKitGTK without shared memory is told that it lacks it, or runs without 
     assert.deepEqual(await waitForState(other, ['paused', 'ended'], 60_000),
       { state: 'paused', exitCode: null, error: null, runs: 1 });
     assert.equal(await statusLine(other), 'swarmfall · paused · seed 42 · without threads');
+    await loadsOnlyItsForm(other, server, 'swarmfall', true);
     const found = differences(await canvasPicture(other), linux, frameRateBox);
     assert.equal(found.count, 0, JSON.stringify(found));
     await other.close();
