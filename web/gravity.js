@@ -8,9 +8,9 @@
 // Everything the program's form needs (and nothing of the other form) is asked for at once
 // after the page's first paint, so that the page shows before its large downloads begin (a
 // page seen before, whose files come from the site's cache, asks at once), and the status
-// line tells how much of it has arrived. Each step of the start leaves a
-// performance mark (gravity-page-script, gravity-downloads, gravity-program-script,
-// gravity-module-ready, gravity-fonts-unpacked, gravity-main, gravity-first-frame).
+// line tells how much of it has arrived. Each step of the start leaves a performance mark
+// (gravity-page-script, gravity-downloads, gravity-program-script, gravity-module-ready,
+// gravity-fonts-unpacked, gravity-main, gravity-first-frame).
 'use strict';
 
 (function () {
@@ -488,13 +488,16 @@
     stderrLines = [];
     end(1, 1, 'Could not load ' + programFiles + '.js.');
   };
-  // A page the site's worker serves (one seen before) takes its files from the worker's
-  // cache, which keeps nothing else waiting: it asks for them at once.
-  const servedFromCache = Boolean(navigator.serviceWorker?.controller);
-  (servedFromCache ? (call) => call() : afterFirstPaint)(() => {
+  // A page the site's worker serves takes its files through the worker, from its cache once
+  // the page has been seen, which keeps nothing else waiting: it asks for them at once. (On a
+  // host without the isolation headers the worker serves a first visit too, once it has
+  // loaded the page again.)
+  const begin = () => {
     startDownloads();
     programFetch.then(runProgramScript, notLoaded);
-  });
+  };
+  if (navigator.serviceWorker?.controller) begin();
+  else afterFirstPaint(begin);
 
   function runProgramScript(body) {
     programScript = new Blob([body], { type: 'text/javascript' });  // whatever the server said

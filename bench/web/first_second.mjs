@@ -1,9 +1,9 @@
 // A page's first second, per program page in headless Chromium: the time from navigation to
 // the first drawn frame with an empty cache (a fresh browser) and warm (the same page opened
-// again), the first paint and each step of the start as the page marks it, when the program's files arrived,
-// the layout shift (CLS) and the main thread's long tasks once the first frame shows, the
-// latter also on a CPU four times slower (as a phone's). A benchmark: it prints, it never
-// fails on a figure.
+// again), the first paint and each step of the start as the page marks it, when the
+// program's files arrived, the layout shift (CLS) and the main thread's long tasks once the
+// first frame shows, the latter also on a CPU four times slower (as a phone's). A benchmark:
+// it prints, it never fails on a figure.
 import { openProgram, withBrowser } from '../../tests/web/browser.mjs';
 
 const programs = ['tribody', 'driftfield', 'swarmfall', 'orrery', 'showcase', 'lissajous'];

@@ -1,9 +1,11 @@
 // Lighthouse's audit of each page of the browser build (the index and every program page) in
 // the system's Chromium, under Lighthouse's default mobile profile (a simulated slow 4G link
 // and a CPU four times slower). Prints per page the four category scores, the layout shift
-// (CLS), the total blocking time (TBT) and the longest main-thread task, then each audit that
-// failed in Accessibility, Best Practices or SEO, and any that Lighthouse could not run. A benchmark: it prints, it never fails on a
-// score.
+// (CLS), the first and the largest contentful paint (FCP, LCP), the total blocking time (TBT)
+// and the longest main-thread task, then each audit that failed in Accessibility, Best
+// Practices or SEO, and any that Lighthouse could not run. RUNS=N audits each page N times
+// and then prints per page the least, the median and the most of Performance, LCP, TBT and
+// CLS, as one run's score swings. A benchmark: it prints, it never fails on a score.
 // Run by `make bench-web` (PARTS=lighthouse for it alone), which installs Lighthouse from this
 // folder's package-lock.json; ISOLATION=0 serves the site without the isolation headers,
 // REPORTS=FOLDER keeps each page's report there as JSON.
