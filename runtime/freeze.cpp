@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-#include <emscripten.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/web_page/page.hpp"
 #endif
 
 #include "runtime/console.hpp"
@@ -42,9 +42,10 @@ void Freeze() {
   std::fflush(stderr);
   if (before_freeze != nullptr) before_freeze();
   AnnounceState("paused");
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // On the page's own thread: a sleep that lets the page go on.
-  for (;;) emscripten_sleep(3'600'000);
+#ifdef __EMSCRIPTEN__
+  // The page's sleep: on the page's own thread (without threads) it lets the page go on, and
+  // it holds nothing of the run once the page has stopped it.
+  for (;;) web_page::Sleep(3'600'000.0);
 #else
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 #endif

@@ -15,14 +15,12 @@ import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 import { serveSite } from '../../scripts/serve-web.mjs';
 import { site } from '../../tests/web/browser.mjs';
+import { chromiumFlags } from '../../tests/web/chromium_flags.mjs';
 
 const pages = ['index', 'tribody', 'driftfield', 'swarmfall', 'orrery', 'showcase', 'lissajous'];
 const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
 
-// The machine has no network: Chromium is kept from reaching out on its own.
-const chromeFlags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
+const chromeFlags = ['--headless', ...chromiumFlags];
 
 const score = (category) => category.score === null ? '  n/a' : category.score.toFixed(2);
 const ms = (value) => `${Math.round(value)} ms`;

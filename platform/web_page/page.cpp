@@ -78,6 +78,8 @@ void WaitForChange(std::atomic<std::int32_t>& word, std::int32_t value, double m
 
 #ifdef __EMSCRIPTEN_PTHREADS__
 void YieldIfDue() {}
+
+void Sleep(double milliseconds) { emscripten_thread_sleep(milliseconds); }
 #else
 void YieldIfDue() {
   const double now = emscripten_get_now();
@@ -85,6 +87,8 @@ void YieldIfDue() {
   gravity_page_pause(0.0);
   last_yield = emscripten_get_now();
 }
+
+void Sleep(double milliseconds) { gravity_page_pause(milliseconds); }
 #endif
 
 void Show(const Picture& picture) {

@@ -35,6 +35,9 @@
 //                    that calls neither (a Graph program's plotting) names a byte of its own
 //                    with MarkWhileHidden(mark, bit), in which the page sets `bit` while it
 //                    is hidden, and calls RestWhileHidden when it finds it set.
+//   Sleep(ms)        the calling thread sleeps `ms` milliseconds; without threads through the
+//                    page's pause, which lets the page go on and which a run the page stopped
+//                    never leaves (nothing of the run outlives the stop).
 #pragma once
 
 #include <atomic>
@@ -93,6 +96,7 @@ void SetState(const char* state);
 bool ScreenSize(std::int32_t& width, std::int32_t& height);
 void RestWhileHidden();
 void YieldIfDue();
+void Sleep(double milliseconds);
 void MarkWhileHidden(std::atomic<std::uint8_t>& mark, std::uint8_t bit);
 
 }  // namespace web_page

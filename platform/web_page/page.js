@@ -108,6 +108,8 @@ Module['gravityPage'] = (function () {
   function stop() {
     stopped = true;
     detach();
+    for (const timer of pauses) clearTimeout(timer);
+    pauses.clear();
     if (typeof PThread === 'undefined') return;
     for (const worker of PThread.runningWorkers.concat(PThread.unusedWorkers)) {
       worker.onmessage = null;
@@ -120,10 +122,18 @@ Module['gravityPage'] = (function () {
   }
 
   // Without threads: the program's pause on the page's thread (page.cpp), over after
-  // `milliseconds` unless the page stopped the run, which then never goes on.
+  // `milliseconds` unless the page stopped the run, which then never goes on. Stopping
+  // clears the pauses' timers: a pending one would hold the run (its memory) until it fired,
+  // an hour later for a frozen program.
+  const pauses = new Set();
   function pause(milliseconds) {
     return new Promise((resume) => {
-      if (!stopped) setTimeout(() => { if (!stopped) resume(); }, milliseconds);
+      if (stopped) return;
+      const timer = setTimeout(() => {
+        pauses.delete(timer);
+        resume();
+      }, milliseconds);
+      pauses.add(timer);
     });
   }
 

@@ -12,6 +12,7 @@ import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
 import { serveSite } from '../../scripts/serve-web.mjs';
+import { chromiumFlags } from './chromium_flags.mjs';
 import { Unsupported, launchWebKit } from './webkit.mjs';
 
 export const webBuild = process.env.GRAVITY_WEB_BUILD;
@@ -29,17 +30,15 @@ const viewport = { width: 1400, height: 1200 };  // room for the largest canvas
 const protocolTimeout = 900_000;
 
 // How each browser starts headless, with an empty profile of its own (puppeteer makes
-// Firefox's). Chromium's flags let it run as root in this sandbox-less setting and keep it
-// off the network (it would otherwise try to reach its vendor's services at every start);
-// puppeteer's preferences for Firefox keep it off the network already.
+// Firefox's). Chromium gets the flags of chromium_flags.mjs; puppeteer's preferences for
+// Firefox keep it off the network already.
 const launchers = {
   chromium: (profile) => puppeteer.launch({
     browser: 'chrome',
     executablePath: '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    args: chromiumFlags,
     defaultViewport: viewport,
     protocolTimeout,
   }),
@@ -121,6 +120,24 @@ export function testInBrowsers(name, body, options = {}) {
       withBrowser((session) => skippingUnsupported(t, () => body(session, withSkips(t))),
         { ...options, browserName }));
   }
+}
+
+// The forms a page runs a program in, for a test's table of cases: with threads, and the form
+// without them, asked for with ?threads=0 (`query`); `suffix` names a case in that form.
+export const forms = [
+  { name: 'threads', query: {}, suffix: '' },
+  { name: 'without threads', query: { threads: 0 }, suffix: ' without threads' },
+];
+// WebKitGTK as shipped, without shared memory, where the page takes that form by itself.
+export const shippedForm = { name: 'without threads', query: {}, suffix: ' without threads' };
+
+// The test `name` in WebKitGTK as shipped (without shared memory), as "name · webkit as
+// shipped", when the browsers include WebKitGTK: as testInBrowsers, with `shippedForm`.
+export function testInShippedWebKit(name, body, options = {}) {
+  if (!browserNames.includes('webkit')) return;
+  test(`${name} · webkit as shipped`, (t) => withBrowser((session) =>
+    skippingUnsupported(t, () => body(session, withSkips(t), shippedForm)),
+  { ...options, browserName: 'webkit', sharedMemory: false }));
 }
 
 async function skippingUnsupported(t, run) {

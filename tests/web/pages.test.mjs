@@ -9,9 +9,9 @@ import path from 'node:path';
 import { after, test } from 'node:test';
 
 import {
-  browserNames, canvasPixels, differences, errorSite, gravityOf, loadsOnlyItsForm, nativeBin,
-  openProgram, pageScriptStarted, pictureFromDataUrl, run, site, startXvfb, statusLine, testInBrowsers,
-  waitForState, withBrowser, withSkips,
+  browserNames, canvasPixels, differences, errorSite, forms, gravityOf, loadsOnlyItsForm,
+  nativeBin, openProgram, pageScriptStarted, pictureFromDataUrl, run, site, startXvfb,
+  statusLine, testInBrowsers, testInShippedWebKit, waitForState, withBrowser, withSkips,
 } from './browser.mjs';
 
 // The exit code of a Linux program run to its end with `env` (in an X server of its own),
@@ -123,57 +123,7 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     });
   }
 
-  await t.test('Escape ends swarmfall with exit code 0; the status names both frame rates', async () => {
-    const page = await openProgram(browser, base, 'swarmfall', { seed: 42 });
-    await waitForState(page, ['running']);
-    await page.waitForFunction(() => / fps drawn /.test(document.getElementById('status')
-      .textContent), { timeout: 30_000 });
-    const status = await statusLine(page);
-    assert.match(status, /^swarmfall · running · \d+ fps shown · \d+ fps drawn · seed 42$/);
-    // Held like a finger would hold it: a frame's drain must end on the key-down itself.
-    await page.focus('#screen');
-    await page.keyboard.down('Escape');
-    const gravity = await waitForState(page, ['ended'], 10_000);
-    await page.keyboard.up('Escape');
-    assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null, runs: 1 });
-    assert.equal(await statusLine(page), 'swarmfall · ended · exit code 0 · seed 42');
-    assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
-    await page.close();
-  });
-
-  // A tap on the page's key button, as a finger gives it, ends each program that reads the
-  // key, once; Enter pressed before tribody's or lissajous's wait counts, as typed ahead.
-  for (const { program, key } of [
-    { program: 'swarmfall', key: 'Escape' },
-    { program: 'showcase', key: 'Escape' },
-    { program: 'lissajous', key: 'Enter' },
-    { program: 'tribody', key: 'Enter' },
-  ]) {
-    await t.test(`the ${key} button ends ${program} with exit code 0`, async () => {
-      // A phone where the browser can play one (Chromium), else a phone-sized window and
-      // the mouse (held a moment, as a finger is).
-      const phone = browserName === 'chromium';
-      const page = await openProgram(browser, base, program, {}, {
-        viewport: { width: 412, height: 915, deviceScaleFactor: 2, isMobile: phone, hasTouch: phone },
-      });
-      await waitForState(page, ['running']);
-      if (phone) await page.tap('#key-' + key);
-      else await page.click('#key-' + key, { delay: 50 });
-      await page.waitForFunction(() => window.gravity.state === 'ended' || window.gravity.runs > 1,
-        { timeout: 150_000, polling: 50 });
-      const gravity = await gravityOf(page);
-      assert.deepEqual([gravity.state, gravity.exitCode, gravity.runs], ['ended', 0, 1],
-        JSON.stringify(gravity));
-      assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
-      if (program === 'tribody') {
-        assert.equal(await page.$eval('#progress-text', (e) => e.textContent),
-          '100,000,000 of 100,000,000 steps');
-        assert.deepEqual(await page.$eval('#progress', (e) => [e.value, e.max]),
-          [100_000_000, 100_000_000]);
-      }
-      await page.close();
-    });
-  }
+  for (const form of forms) await keysEndPrograms({ browser, base, browserName }, t, form);
 
   // When a program ends, the run buttons take the key buttons' place. A tap's click comes a
   // moment after the finger lifts, and where the program ended in between (a fast program, a
@@ -416,6 +366,68 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
   }
 });
 
+// The keys and the page's key buttons end the programs, in `form` (one of browser.mjs's
+// forms).
+async function keysEndPrograms({ browser, base, browserName }, t, form) {
+  const threadsPart = form.name === 'threads' ? '' : ' · without threads';
+  await t.test(`Escape ends swarmfall${form.suffix} with exit code 0; the status names both ` +
+    'frame rates', async () => {
+    const page = await openProgram(browser, base, 'swarmfall', { seed: 42, ...form.query });
+    await waitForState(page, ['running']);
+    await page.waitForFunction(() => / fps drawn /.test(document.getElementById('status')
+      .textContent), { timeout: 30_000 });
+    const status = await statusLine(page);
+    assert.match(status, new RegExp('^swarmfall · running · \\d+ fps shown · \\d+ fps drawn · ' +
+      `seed 42${threadsPart}$`));
+    // Held like a finger would hold it: a frame's drain must end on the key-down itself.
+    await page.focus('#screen');
+    await page.keyboard.down('Escape');
+    const gravity = await waitForState(page, ['ended'], 10_000);
+    await page.keyboard.up('Escape');
+    assert.deepEqual(gravity, { state: 'ended', exitCode: 0, error: null, runs: 1 });
+    assert.equal(await statusLine(page), `swarmfall · ended · exit code 0 · seed 42${threadsPart}`);
+    assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
+    await page.close();
+  });
+
+  // A tap on the page's key button, as a finger gives it, ends each program that reads the
+  // key, once; Enter pressed before tribody's or lissajous's wait counts, as typed ahead.
+  for (const { program, key } of [
+    { program: 'swarmfall', key: 'Escape' },
+    { program: 'showcase', key: 'Escape' },
+    { program: 'lissajous', key: 'Enter' },
+    { program: 'tribody', key: 'Enter' },
+  ]) {
+    await t.test(`the ${key} button ends ${program}${form.suffix} with exit code 0`, async () => {
+      // A phone where the browser can play one (Chromium), else a phone-sized window and
+      // the mouse (held a moment, as a finger is).
+      const phone = browserName === 'chromium';
+      const page = await openProgram(browser, base, program, form.query, {
+        viewport: { width: 412, height: 915, deviceScaleFactor: 2, isMobile: phone, hasTouch: phone },
+      });
+      await waitForState(page, ['running']);
+      if (phone) await page.tap('#key-' + key);
+      else await page.click('#key-' + key, { delay: 50 });
+      await page.waitForFunction(() => window.gravity.state === 'ended' || window.gravity.runs > 1,
+        { timeout: 150_000, polling: 50 });
+      const gravity = await gravityOf(page);
+      assert.deepEqual([gravity.state, gravity.exitCode, gravity.runs], ['ended', 0, 1],
+        JSON.stringify(gravity));
+      assert.deepEqual(await endedPage(page), { keysOffered: false, keyButtons: false, runAgain: true });
+      if (program === 'tribody') {
+        assert.equal(await page.$eval('#progress-text', (e) => e.textContent),
+          '100,000,000 of 100,000,000 steps');
+        assert.deepEqual(await page.$eval('#progress', (e) => [e.value, e.max]),
+          [100_000_000, 100_000_000]);
+      }
+      await page.close();
+    });
+  }
+}
+
+testInShippedWebKit('keys and key buttons end the programs', (session, t, form) =>
+  keysEndPrograms(session, t, form));
+
 // Each run-time error ends the page with the Linux program's exit code and first line (but
 // for the address), shown under the canvas and on the console.
 testInBrowsers('run-time errors reach the page', async ({ browser, base }, t) => {
@@ -479,8 +491,9 @@ testInBrowsers('a page its worker cannot isolate runs a program without threads'
 }, { isolation: false, folder: idleSite });
 after(() => rm(idleSite, { recursive: true, force: true }));
 
-// Keeps a weak reference to each WebAssembly memory the page makes, before its scripts run:
-// window.heldMemory() is the bytes of those still alive.
+// Keeps a weak reference to each WebAssembly memory the page makes or instantiates (the form
+// without threads makes its memory inside the module, and exports it), before its scripts
+// run: window.heldMemory() is the bytes of those still alive.
 function watchMemories() {
   const memories = [];
   const Memory = WebAssembly.Memory;
@@ -489,32 +502,55 @@ function watchMemories() {
     memories.push(new WeakRef(memory));
     return memory;
   };
-  window.heldMemory = () => memories.reduce((sum, m) => sum + (m.deref()?.buffer.byteLength ?? 0), 0);
+  const keepExported = (result) => {
+    for (const value of Object.values((result.instance ?? result).exports)) {
+      if (value instanceof Memory) memories.push(new WeakRef(value));
+    }
+    return result;
+  };
+  for (const name of ['instantiate', 'instantiateStreaming']) {
+    const instantiate = WebAssembly[name];
+    WebAssembly[name] = (...args) => instantiate(...args).then(keepExported);
+  }
+  window.heldMemory = () => [...new Set(memories.map((m) => m.deref()))]
+    .reduce((sum, memory) => sum + (memory?.buffer.byteLength ?? 0), 0);
 }
 
 // Run again 20 times: the page holds one run's memory, a small one, whatever the number of
-// runs (Chromium: the only one whose garbage collection a test can start).
+// runs, in each form (Chromium: the only one whose garbage collection a test can start); and
+// the workers of the runs it stopped end (each would hold on to its run's memory), within
+// moments: the browser ends them in its own time.
 testInBrowsers('twenty runs of Run again hold the memory of one', async ({ browser, base, browserName }, t) => {
   if (browserName !== 'chromium') return t.skip('no garbage collection on request');
-  const page = await openProgram(browser, base, 'swarmfall', { seed: 42, freeze: 5 },
-    { beforeScripts: watchMemories });
-  const session = await page.createCDPSession();
-  const held = async () => {
-    await session.send('HeapProfiler.collectGarbage');
-    return page.evaluate(() => window.heldMemory());
-  };
-  const mb = 1 << 20;
-  let first;
-  for (let run = 1; run <= 20; run++) {
-    await page.waitForFunction((n) => window.gravity.runs === n && window.gravity.state === 'paused',
-      { timeout: 60_000, polling: 50 }, run);
-    if (run === 1) first = await held();
-    if (run < 20) await page.click('#run-again');
+  for (const form of [{}, { threads: 0 }]) {
+    await t.test(form.threads === 0 ? 'without threads' : 'threads', async () => {
+      const page = await openProgram(browser, base, 'swarmfall', { seed: 42, freeze: 5, ...form },
+        { beforeScripts: watchMemories });
+      const session = await page.createCDPSession();
+      const held = async () => {
+        await session.send('HeapProfiler.collectGarbage');
+        return page.evaluate(() => window.heldMemory());
+      };
+      const mb = 1 << 20;
+      let first;
+      let workersOfOne;
+      for (let run = 1; run <= 20; run++) {
+        await page.waitForFunction((n) => window.gravity.runs === n && window.gravity.state === 'paused',
+          { timeout: 60_000, polling: 50 }, run);
+        if (run === 1) [first, workersOfOne] = [await held(), page.workers().length];
+        if (run < 20) await page.click('#run-again');
+      }
+      const last = await held();
+      assert.ok(first > 0 && first <= 32 * mb, `one run holds ${first / mb} MB`);
+      assert.equal(last, first, `after 20 runs ${last / mb} MB, after one ${first / mb} MB`);
+      for (const deadline = Date.now() + 30_000; page.workers().length > workersOfOne;) {
+        assert.ok(Date.now() < deadline, `${page.workers().length} workers after 20 runs, ` +
+          `${workersOfOne} after one`);
+        await sleep(100);
+      }
+      await page.close();
+    });
   }
-  const last = await held();
-  assert.ok(first > 0 && first <= 32 * mb, `one run holds ${first / mb} MB`);
-  assert.equal(last, first, `after 20 runs ${last / mb} MB, after one ${first / mb} MB`);
-  await page.close();
 });
 
 // The page runs `program` in its form without threads, says so, and loads only that form.
@@ -527,23 +563,25 @@ async function runsWithoutThreads(page, server, program) {
 }
 
 // Each form's page, with and without the font pack: only that form's files are asked for,
-// and the progress counts their bytes.
-const forms = [
-  { program: 'orrery', withoutThreads: false },
-  { program: 'orrery', withoutThreads: true },
-  { program: 'tribody', withoutThreads: false },
-  { program: 'tribody', withoutThreads: true },
-];
-for (const { program, withoutThreads } of forms) {
-  testInBrowsers(`${program}'s page ${withoutThreads ? 'without' : 'with'} threads loads only ` +
-    'that form', async ({ browser, base, server }) => {
-    const page = await openProgram(browser, base, program, withoutThreads ? { threads: 0 } : {});
-    await page.waitForFunction(() => window.gravityFrames.total > 0, { timeout: 30_000, polling: 50 });
-    await loadsOnlyItsForm(page, server, program, withoutThreads);
-    assert.deepEqual(page.errors, []);
-    await page.close();
-  });
+// and the progress counts their bytes; also in WebKitGTK as shipped, which takes the form
+// without threads by itself. A form a session of its own, as its requests are counted.
+async function loadOnlyTheirForm({ browser, base, server }, t, form) {
+  for (const program of ['orrery', 'tribody']) {
+    await t.test(program + form.suffix, async () => {
+      const page = await openProgram(browser, base, program, form.query);
+      await page.waitForFunction(() => window.gravityFrames.total > 0,
+        { timeout: 30_000, polling: 50 });
+      await loadsOnlyItsForm(page, server, program, form.name === 'without threads');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
 }
+for (const form of forms) {
+  testInBrowsers(`pages${form.suffix} load only that form`,
+    (session, t) => loadOnlyTheirForm(session, t, form));
+}
+testInShippedWebKit('pages load only the form they run', loadOnlyTheirForm);
 
 // A browser that lacks what the program needs, on a page served isolated: the message names
 // that very lack (not the isolation the page has), and the program never starts. A lack of

@@ -7,8 +7,8 @@
 import assert from 'node:assert/strict';
 
 import {
-  canvasPicture, differences, nativePicture, openProgram, pressKey, readingInput,
-  statusLine, testInBrowsers, waitForState,
+  canvasPicture, differences, forms, nativePicture, openProgram, pressKey, readingInput,
+  statusLine, testInBrowsers, testInShippedWebKit, waitForState,
 } from './browser.mjs';
 
 const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
@@ -58,18 +58,18 @@ function linuxPicture(c) {
   return linuxPictures.get(c);
 }
 
-// Runs case `c` in a page of `base`, in `form`, and compares its picture with the Linux one.
-async function comparePictures(browser, base, c, form = 'threads') {
+// Runs case `c` in a page of `base`, in `form` (one of browser.mjs's forms), and compares its
+// picture with the Linux one.
+async function comparePictures(browser, base, c, form = forms[0]) {
   const linux = await linuxPicture(c);
   assert.ok(new Set(linux.pixels).size > 1, 'the Linux picture shows something');
   const query = { screen: `${linux.width}x${linux.height}` };
   if (c.seed !== undefined) query.seed = c.seed;
   if (c.freeze !== undefined) query.freeze = c.freeze;
-  if (form === 'without threads') query.threads = 0;
-  const page = await openProgram(browser, base, c.program, query);
+  const page = await openProgram(browser, base, c.program, { ...query, ...form.query });
   const gravity = await waitForState(page, [c.until ?? 'paused', 'ended'], 300_000);
   assert.equal(gravity.state, c.until ?? 'paused', JSON.stringify(gravity));
-  assert.equal((await statusLine(page)).endsWith(' · without threads'), form === 'without threads',
+  assert.equal((await statusLine(page)).endsWith(' · without threads'), form.name === 'without threads',
     await statusLine(page));
   const web = await canvasPicture(page);
   if (c.until === 'waiting') {
@@ -95,10 +95,9 @@ async function comparePictures(browser, base, c, form = 'threads') {
 testInBrowsers('each page shows the Linux picture', async ({ browser, base }, t) => {
   let pages = 0;
   for (const c of cases) {
-    for (const form of c.forms ?? ['threads']) {
-      const name = form === 'threads' ? c.program : `${c.program} ${form}`;
+    for (const form of forms.filter((f) => (c.forms ?? ['threads']).includes(f.name))) {
       const throughWorker = pages++ > 0;
-      await t.test(name, async () => {
+      await t.test(c.program + form.suffix, async () => {
         assert.deepEqual(await comparePictures(browser, base, c, form),
           { isolated: true, throughWorker });
       });
@@ -116,3 +115,14 @@ for (const server of [{ isolation: false }, { server: 'python' }]) {
       { isolated: true, throughWorker: true });
   }, server);
 }
+
+// WebKitGTK as shipped has no shared memory: the page of each program that has a form without
+// threads runs that form by itself, and shows the Linux picture.
+testInShippedWebKit('each page without threads shows the Linux picture', async (
+  { browser, base }, t, form) => {
+  for (const c of cases.filter((each) => each.forms?.includes(form.name))) {
+    await t.test(c.program, async () => {
+      assert.equal((await comparePictures(browser, base, c, form)).isolated, true);
+    });
+  }
+});
