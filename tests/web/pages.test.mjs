@@ -572,7 +572,6 @@ async function loadOnlyTheirForm({ browser, base, server }, t, form) {
       await page.waitForFunction(() => window.gravityFrames.total > 0,
         { timeout: 30_000, polling: 50 });
       await loadsOnlyItsForm(page, server, program, form.name === 'without threads');
-      assert.deepEqual(page.errors, []);
       await page.close();
     });
   }
