@@ -56,7 +56,9 @@ build:
 
 # The browser build: FreeType for WebAssembly first (once), then every program, then those
 # that also run without threads (into the same site, as <program>-nothreads.js), then the
-# index's stills of them (scripts/make-stills.mjs, in headless Chromium).
+# pages and the site's version once more, now that every file of the site is there (the
+# pages count each form's bytes, the version is the digest of all files), then the index's
+# stills of them (scripts/make-stills.mjs, in headless Chromium).
 web:
 	@scripts/install-deps web
 	@$(WEB_ENV) scripts/build-freetype-web $(WEB_BUILD)/freetype
@@ -67,6 +69,7 @@ web:
 	  -DGRAVITY_WEB_SITE=$(CURDIR)/$(WEB_BUILD)/bin -DGRAVITY_REFERENCE=OFF \
 	  -DGRAVITY_FREETYPE_PREFIX=$(CURDIR)/$(WEB_BUILD)/freetype >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD)/nothreads -j $(JOBS)
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target web-site-worker
 	@node scripts/make-stills.mjs $(WEB_BUILD)/bin
 
 # $(WEB_BUILD)/gravity-web-<version>.zip: the site, ready to upload (README: "The pages online").

@@ -5,10 +5,12 @@
 // ?screen=WxH (for tests) sets the screen that a program's window is sized against.
 // A program with a form without threads (data-nothreads) runs in that form where the browser
 // stops only the threaded one, and wherever ?threads=0 asks for it.
-// Everything the program needs is asked for at once (the page's preload hints have started
-// it already), and the status line tells how much of it has arrived. Each step of the start
-// leaves a performance mark (gravity-page-script, gravity-program-script,
-// gravity-module-ready, gravity-fonts-unpacked, gravity-main, gravity-first-frame).
+// Everything the program's form needs (and nothing of the other form) is asked for at once
+// after the page's first paint, so that the page shows before its large downloads begin (a
+// page seen before, whose files come from the site's cache, asks at once), and the status
+// line tells how much of it has arrived. Each step of the start leaves a performance mark
+// (gravity-page-script, gravity-downloads, gravity-program-script, gravity-module-ready,
+// gravity-fonts-unpacked, gravity-main, gravity-first-frame).
 'use strict';
 
 (function () {
@@ -41,8 +43,9 @@
   const kLargestScreen = 32767;  // the largest coordinate a window's pixels can have
 
   // The bytes the program's files have brought so far, of all the page downloads for it
-  // (their sizes as built; the server may send them compressed).
-  const download = { total: Number(document.body.dataset.downloadBytes) || 0, done: 0 };
+  // (their sizes as built, for the form it runs; the server may send them compressed). Set
+  // once the form is known.
+  const download = (window.gravityDownload = { total: 0, done: 0 });
   function arrived(bytes) {
     download.done += bytes;
     if (gravity.state === 'loading' && frames?.total === 0) showStatus();
@@ -169,19 +172,59 @@
     return support.missing ?? (withoutThreads ? null : support.noThreads);
   }
   // The files of that form: <program>-nothreads.js and .wasm without threads.
-  const programFiles = program + (withoutThreads && hasFormWithoutThreads ? '-nothreads' : '');
+  const runsOwnForm = withoutThreads && hasFormWithoutThreads;
+  const programFiles = program + (runsOwnForm ? '-nothreads' : '');
+  download.total = Number(runsOwnForm ? document.body.dataset.downloadBytesNothreads
+    : document.body.dataset.downloadBytes) || 0;
 
   // The program's script is fetched once: the page runs it (which defines gravityProgram),
   // and each run's threads' workers start from the same copy (mainScriptUrlOrBlob) instead
-  // of fetching it again each. So is the font pack, which each run unpacks.
-  const programFetch = fetch(programFiles + '.js').then(counted)
-    .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)));
-  programFetch.catch(() => {});
-  const fontPack = usesFonts ? fetch('fonts.tar').then(counted).then((response) => {
-    if (!response.ok) throw new Error('fonts.tar: ' + response.status + ' ' + response.statusText);
-    return response.arrayBuffer();
-  }) : null;
-  fontPack?.catch(() => {});
+  // of fetching it again each. So is the font pack, which each run unpacks. The WebAssembly,
+  // which the program's runtime fetches itself once its script runs, is preloaded beside them.
+  let programFetch = null;
+  let fontPack = null;
+  function startDownloads() {
+    performance.mark('gravity-downloads');
+    programFetch = fetch(programFiles + '.js').then(counted)
+      .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)));
+    programFetch.catch(() => {});
+    const preload = Object.assign(document.createElement('link'),
+      { rel: 'preload', as: 'fetch', href: programFiles + '.wasm', crossOrigin: 'anonymous' });
+    document.head.appendChild(preload);
+    fontPack = usesFonts ? fetch('fonts.tar').then(counted).then((response) => {
+      if (!response.ok) throw new Error('fonts.tar: ' + response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }) : null;
+    fontPack?.catch(() => {});
+  }
+
+  // Calls `call` once the page has painted: once the browser reports its first paint as
+  // shown (a frame drawn on the page's thread is shown a little later), else, where it
+  // reports no paints, once the frame it draws next is done; at once when the page is
+  // hidden, and paints nothing. A page that never gets to paint calls it after a second.
+  const kLatestStartMs = 1000;
+  function afterFirstPaint(call) {
+    let called = false;
+    const once = () => {
+      if (called) return;
+      called = true;
+      call();
+    };
+    if (document.visibilityState === 'hidden') {
+      once();
+      return;
+    }
+    setTimeout(once, kLatestStartMs);
+    if (!PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+      requestAnimationFrame(() => setTimeout(once, 0));
+      return;
+    }
+    const paints = new PerformanceObserver(() => {
+      paints.disconnect();
+      once();
+    });
+    paints.observe({ type: 'paint', buffered: true });
+  }
 
   function showStatus() {
     const parts = [program, gravity.state];
@@ -445,7 +488,18 @@
     stderrLines = [];
     end(1, 1, 'Could not load ' + programFiles + '.js.');
   };
-  programFetch.then((body) => {
+  // A page the site's worker serves takes its files through the worker, from its cache once
+  // the page has been seen, which keeps nothing else waiting: it asks for them at once. (On a
+  // host without the isolation headers the worker serves a first visit too, once it has
+  // loaded the page again.)
+  const begin = () => {
+    startDownloads();
+    programFetch.then(runProgramScript, notLoaded);
+  };
+  if (navigator.serviceWorker?.controller) begin();
+  else afterFirstPaint(begin);
+
+  function runProgramScript(body) {
     programScript = new Blob([body], { type: 'text/javascript' });  // whatever the server said
     const script = document.createElement('script');
     script.src = URL.createObjectURL(programScript);
@@ -457,5 +511,5 @@
     };
     script.onerror = notLoaded;
     document.body.appendChild(script);
-  }, notLoaded);
+  }
 })();

@@ -1,17 +1,18 @@
 // A page's first second, per program page in headless Chromium: the time from navigation to
 // the first drawn frame with an empty cache (a fresh browser) and warm (the same page opened
-// again), each step of the start as the page marks it, when the program's files arrived,
-// the layout shift (CLS) and the main thread's long tasks once the first frame shows, the
-// latter also on a CPU four times slower (as a phone's); and warm over a slow line (every
-// chunk held back 200 ms each way), where a page that waited on the network would show it. A
-// benchmark: it prints, it never fails on a figure.
+// again), the first paint and each step of the start as the page marks it, when the
+// program's files arrived, the layout shift (CLS) and the main thread's long tasks once the
+// first frame shows, the latter also on a CPU four times slower (as a phone's); and warm over
+// a slow line (every chunk held back 200 ms each way), where a page that waited on the network
+// would show it. A benchmark: it prints, it never fails on a figure.
 import net from 'node:net';
 
 import { openProgram, withBrowser } from '../../tests/web/browser.mjs';
 
 const programs = ['tribody', 'driftfield', 'swarmfall', 'orrery', 'showcase', 'lissajous'];
-const steps = ['gravity-page-script', 'gravity-program-script', 'gravity-module-ready',
-  'gravity-fonts-unpacked', 'gravity-main', 'gravity-first-frame'];
+const steps = ['first-contentful-paint', 'gravity-page-script', 'gravity-downloads',
+  'gravity-program-script', 'gravity-module-ready', 'gravity-fonts-unpacked', 'gravity-main',
+  'gravity-first-frame'];
 const kWatchAfterFirstFrameMs = 3000;
 const kSlowLineMs = 200;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

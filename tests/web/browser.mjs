@@ -2,8 +2,9 @@
 // Debian's Chromium or Firefox ESR started headless (testInBrowsers runs a test in each), a
 // program's page opened and watched through window.gravity, and pictures (canvas
 // screenshots, native window captures) as RGB arrays.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtemp, readFile, readdir, rm, symlink, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, readdir, rm, stat, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -206,6 +207,25 @@ export async function pageScriptStarted(page, timeout = 60_000) {
     if (Date.now() > deadline) throw new Error(`the page's script did not start in ${timeout} ms`);
     await sleep(50);
   }
+}
+
+// The running page of `program` asked for the files of the form it runs (its script and
+// WebAssembly, and the font pack where it draws text) and for none of the other form's, and
+// counts its download as those files' bytes, all arrived.
+export async function loadsOnlyItsForm(page, server, program, withoutThreads) {
+  const [own, other] = withoutThreads ? [`${program}-nothreads`, program]
+    : [program, `${program}-nothreads`];
+  for (const kind of ['.js', '.wasm']) {
+    assert.ok(server.requested.includes(`/${own}${kind}`), `${own}${kind} loaded`);
+    assert.ok(!server.requested.includes(`/${other}${kind}`),
+      `${other}${kind} not loaded: ${server.requested.join(' ')}`);
+  }
+  const usesFonts = await page.evaluate(() => document.body.dataset.fonts === 'yes');
+  const files = [`${own}.js`, `${own}.wasm`, ...(usesFonts ? ['fonts.tar'] : [])];
+  let bytes = 0;
+  for (const file of files) bytes += (await stat(path.join(site, file))).size;
+  assert.deepEqual(await page.evaluate(() => ({ ...window.gravityDownload })),
+    { total: bytes, done: bytes }, `the download of ${files.join(', ')}`);
 }
 
 export function gravityOf(page) {

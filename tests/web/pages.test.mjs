@@ -8,9 +8,10 @@ import path from 'node:path';
 import { after, test } from 'node:test';
 
 import {
-  browserNames, canvasPixels, differences, errorSite, forms, gravityOf, nativeBin, openProgram,
-  pageScriptStarted, pictureFromDataUrl, run, siteWithThreadsOnly, startXvfb, statusLine,
-  testInBrowsers, testInShippedWebKit, threadsOnly, waitForState, withBrowser, withSkips,
+  browserNames, canvasPixels, differences, errorSite, forms, gravityOf, loadsOnlyItsForm,
+  nativeBin, openProgram, pageScriptStarted, pictureFromDataUrl, run, site, siteWithThreadsOnly,
+  startXvfb, statusLine, testInBrowsers, testInShippedWebKit, threadsOnly, waitForState,
+  withBrowser, withSkips,
 } from './browser.mjs';
 
 // The exit code of a Linux program run to its end with `env` (in an X server of its own),
@@ -549,14 +550,34 @@ testInBrowsers('twenty runs of Run again hold the memory of one', async ({ brows
   }
 });
 
-// The page runs `program` in its form without threads, and says so.
+// The page runs `program` in its form without threads, says so, and loads only that form.
 async function runsWithoutThreads(page, server, program) {
   await page.waitForFunction(() => / fps drawn /.test(document.getElementById('status')
     .textContent), { timeout: 30_000 });
   assert.match(await statusLine(page), new RegExp(`^${program} · running · .* · without threads$`));
-  assert.ok(server.requested.includes(`/${program}-nothreads.js`), `${program}-nothreads.js loaded`);
+  await loadsOnlyItsForm(page, server, program, true);
   assert.deepEqual(page.errors, []);
 }
+
+// Each form's page, with and without the font pack: only that form's files are asked for,
+// and the progress counts their bytes; also in WebKitGTK as shipped, which takes the form
+// without threads by itself. A form a session of its own, as its requests are counted.
+async function loadOnlyTheirForm({ browser, base, server }, t, form) {
+  for (const program of ['orrery', 'tribody']) {
+    await t.test(program + form.suffix, async () => {
+      const page = await openProgram(browser, base, program, form.query);
+      await page.waitForFunction(() => window.gravityFrames.total > 0,
+        { timeout: 30_000, polling: 50 });
+      await loadsOnlyItsForm(page, server, program, form.name === 'without threads');
+      await page.close();
+    });
+  }
+}
+for (const form of forms) {
+  testInBrowsers(`pages${form.suffix} load only that form`,
+    (session, t) => loadOnlyTheirForm(session, t, form));
+}
+testInShippedWebKit('pages load only the form they run', loadOnlyTheirForm);
 
 // A browser that lacks what the program needs, on a page served isolated: the message names
 // that very lack (not the isolation the page has), and the program never starts. A lack of

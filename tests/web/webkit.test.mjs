@@ -7,8 +7,8 @@ import { rm } from 'node:fs/promises';
 import { test } from 'node:test';
 
 import {
-  canvasPicture, differences, nativePicture, openProgram, siteWithThreadsOnly, statusLine,
-  threadsOnly, waitForState, withBrowser,
+  canvasPicture, differences, loadsOnlyItsForm, nativePicture, openProgram, siteWithThreadsOnly,
+  statusLine, threadsOnly, waitForState, withBrowser,
 } from './browser.mjs';
 
 const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
@@ -16,7 +16,7 @@ const frameRateBox = { x: 0, y: 0, width: 48, height: 16 };
 test('WebKitGTK without shared memory is told that it lacks it, or runs without threads', async (t) => {
   const folder = await siteWithThreadsOnly();
   t.after(() => rm(folder, { recursive: true, force: true }));
-  await withBrowser(async ({ browser, base }) => {
+  await withBrowser(async ({ browser, base, server }) => {
     const page = await openProgram(browser, base, threadsOnly);
     const gravity = await waitForState(page, ['ended', 'running'], 30_000);
     assert.deepEqual([gravity.state, gravity.exitCode], ['ended', null]);
@@ -27,6 +27,8 @@ test('WebKitGTK without shared memory is told that it lacks it, or runs without 
       new RegExp(`^This browser cannot run ${threadsOnly} here: ${lacking}`));
     assert.equal(await page.evaluate(() => typeof window.gravityProgram), 'undefined',
       `${threadsOnly}.js not run`);
+    assert.deepEqual(server.requested.filter((file) => file.startsWith(`/${threadsOnly}.`)),
+      [`/${threadsOnly}.html`], `nothing of ${threadsOnly} asked for but its page`);
     await page.close();
 
     const linux = await nativePicture('swarmfall',
@@ -36,6 +38,7 @@ test('WebKitGTK without shared memory is told that it lacks it, or runs without 
     assert.deepEqual(await waitForState(other, ['paused', 'ended'], 60_000),
       { state: 'paused', exitCode: null, error: null, runs: 1 });
     assert.equal(await statusLine(other), 'swarmfall · paused · seed 42 · without threads');
+    await loadsOnlyItsForm(other, server, 'swarmfall', true);
     const found = differences(await canvasPicture(other), linux, frameRateBox);
     assert.equal(found.count, 0, JSON.stringify(found));
     await other.close();
