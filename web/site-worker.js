@@ -165,7 +165,9 @@ function notePage(clientId, name) {
 // from. A page still loading is not yet among the clients: one never seen there is kept for
 // a while.
 async function forgetClosedPages() {
-  const open = new Set((await self.clients.matchAll({ includeUncontrolled: true, type: 'all' }))
+  // Pages are windows; asked for every kind of client, Firefox never answers while a page's
+  // own workers run, and the worker would stay activating, holding up every page opened.
+  const open = new Set((await self.clients.matchAll({ includeUncontrolled: true, type: 'window' }))
     .map((client) => client.id));
   const loading = Date.now() - kPageLoadingMs;
   await oneAtATime(async () => {
