@@ -74,6 +74,17 @@ TEST_F(Text, EmptyStringDrawsNothingAndMovesTheCursorToItsPoint) {
     for (s32 x = 0; x < 200; ++x) ASSERT_EQ(At(_PMAIN, x, y), BLACK);
 }
 
+TEST_F(Text, UnderlinedAndStruckTextAtTheLastRowDrawsNothingAndStaysInRange) {
+  _FUD = 1, _FSK = 1;
+  SetFont();
+  constexpr u32 kLastRow = 0x7FFFFFFF;
+  DrawTextXY("60", 0, kLastRow, 0xFFFFFF);
+  _FUD = 0, _FSK = 0;
+  EXPECT_EQ(_FY, kLastRow);
+  for (s32 y = 0; y < 100; ++y)
+    for (s32 x = 0; x < 200; ++x) ASSERT_EQ(At(_PMAIN, x, y), BLACK) << x << "," << y;
+}
+
 TEST_F(Text, WidthScalesToTheFontHeight) {
   GetStringSize("123");
   const s32 cx = _STRZ.cx;

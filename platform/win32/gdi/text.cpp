@@ -176,11 +176,13 @@ void DrawCodePoints(Target& t, std::int32_t x, std::int32_t y, std::u32string_vi
   if (left < right)
     t.Changed(static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
               static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom));
+  const std::int64_t text_top = y;  // a line below the last row is beyond int's range
   if (font.settings.underline)
-    FillRows(t, x, pen, y + font.underline_top, y + font.underline_top + font.underline_height,
-             pixel);
+    FillRows(t, x, pen, text_top + font.underline_top,
+             text_top + font.underline_top + font.underline_height, pixel);
   if (font.settings.strike_out)
-    FillRows(t, x, pen, y + font.strike_top, y + font.strike_top + font.strike_height, pixel);
+    FillRows(t, x, pen, text_top + font.strike_top,
+             text_top + font.strike_top + font.strike_height, pixel);
 }
 
 template <typename Char, typename Decode>
