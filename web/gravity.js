@@ -163,6 +163,19 @@
   }
   const screen = screenSize();
 
+  // A setting reaches the program as a C string, which ends at a zero byte: a value holding
+  // one is refused here, as it stands, instead of running with the part before it.
+  function zeroByteError() {
+    for (const [name, variable] of Object.entries(settingVariables)) {
+      const value = environment()[variable];
+      if (value?.includes('\0')) {
+        return `Error: ?${name}=${quoted(value)} holds a zero byte, which no setting may hold`;
+      }
+    }
+    return null;
+  }
+  const settingError = screen === null ? screenError : zeroByteError();
+
   // Whether the program runs in its form without threads, and what stops it here, or null
   // (support.js names each lack).
   const support = window.gravitySupport();
@@ -463,7 +476,7 @@
 
   const missing = missingSupport();
   const noSuchForm = withoutThreads && !hasFormWithoutThreads;
-  if (missing !== null || noSuchForm || screen === null) {
+  if (missing !== null || noSuchForm || settingError !== null) {
     // The program never starts: no empty canvas. A browser that lacks something ends with
     // no exit code of the program's; a setting that is refused, as the program refuses one.
     messageInCanvasPlace(true);
@@ -474,8 +487,8 @@
     } else if (noSuchForm) {
       fail(program + ' has no form without threads (?threads=0) yet.');
     } else {
-      console.error(screenError);
-      fail(screenError);
+      console.error(settingError);
+      fail(settingError);
       gravity.exitCode = 2;
     }
     keysHelp.hidden = true;

@@ -334,6 +334,21 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     });
   }
 
+  // A C string ends at a zero byte, which the address can hold: refused as it stands, not
+  // run as the part before it (seed 12, 4 frames).
+  for (const [name, value, quoted] of [['seed', '12\u00003', '"12\\x003"'],
+    ['freeze', '4\u0000', '"4\\x00"']]) {
+    await t.test(`?${name}= holding a zero byte is refused whole`, async () => {
+      const page = await openProgram(browser, base, 'driftfield', { seed: '1', [name]: value });
+      const gravity = await waitForState(page, ['ended', 'running', 'paused'], 30_000);
+      const error = `Error: ?${name}=${quoted} holds a zero byte, which no setting may hold`;
+      assert.deepEqual(gravity, { state: 'ended', exitCode: 2, error });
+      assert.equal(await page.$eval('#message', (e) => e.textContent), error);
+      assert.ok(page.consoleLines.includes(error), 'the message on the console');
+      await page.close();
+    });
+  }
+
   // ?screen= that no window can have is refused before the program starts; one too large
   // for the program's memory is its out-of-memory error.
   // (Quoted as the programs quote a setting: bytes, at most 40 of them.)
