@@ -77,10 +77,11 @@
 
   // Loads the page once more, through the worker. Chromium may keep this very document in
   // its back/forward cache when the isolated one replaces it, and hand it back, never to
-  // run, on the visitor's next reload: shown again from there, it loads the page anew.
+  // run, on the visitor's next reload: shown again from there, it loads the page anew, once
+  // the showing is over (a reload asked for while it is being shown is now and then lost).
   function reloadThroughWorker() {
     addEventListener('pageshow', (event) => {
-      if (event.persisted) location.reload();
+      if (event.persisted) setTimeout(() => location.reload(), 0);
     });
     location.reload();
   }
