@@ -166,8 +166,9 @@
   // A setting reaches the program as a C string, which ends at a zero byte: a value holding
   // one is refused here, as it stands, instead of running with the part before it.
   function zeroByteError() {
+    const env = environment();
     for (const [name, variable] of Object.entries(settingVariables)) {
-      const value = environment()[variable];
+      const value = env[variable];
       if (value?.includes('\0')) {
         return `Error: ?${name}=${quoted(value)} holds a zero byte, which no setting may hold`;
       }
