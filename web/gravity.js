@@ -112,6 +112,11 @@
   // draws no random numbers has no seed, whatever the address says.
   let seed = !seeded ? null : query.has('seed') ? query.get('seed') : String(randomSeed());
 
+  // Whether `text` is a seed the program runs with (its message quotes any other).
+  function isSeed(text) {
+    return /^\d{1,20}$/.test(text) && BigInt(text) < 2n ** 64n;
+  }
+
   function randomSeed() {
     return crypto.getRandomValues(new Uint32Array(1))[0];
   }
@@ -251,7 +256,7 @@
       parts.push(frames.rate + ' fps shown');
       if (programFrames.rate !== null) parts.push(programFrames.rate + ' fps drawn');
     }
-    if (seed !== null) parts.push('seed ' + seed);
+    if (seed !== null && isSeed(seed)) parts.push('seed ' + seed);
     if (withoutThreads) parts.push('without threads');
     statusLine.textContent = parts.join(' · ');
   }

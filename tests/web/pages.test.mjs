@@ -304,6 +304,10 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
     await page.close();
   });
 
+  // driftfield's status once ?<name>= was refused: it names a seed only as one it runs with.
+  const refusedStatus = (name) =>
+    `driftfield · ended · exit code 2${name === 'seed' ? '' : ' · seed 1'}`;
+
   // The page reports what the Linux program reports for the same setting, in the address's
   // terms. The text reaches the program whole: a character is not cut to a byte that would
   // spell a number (U+0237 to "7", U+0130 to "0", U+0631 to "1").
@@ -330,6 +334,7 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
       assert.equal(await page.$eval('#message', (e) => e.textContent), inPageTerms);
       assert.ok(page.consoleLines.includes(linux.firstLine), 'the program\'s line on the console');
       assert.ok(await messageInCanvasPlace(page), 'the message in the canvas\'s place');
+      assert.equal(await statusLine(page), refusedStatus(name));
       await page.close();
     });
   }
@@ -345,6 +350,7 @@ testInBrowsers('pages', async ({ browser, base, browserName }, t) => {
       assert.deepEqual(gravity, { state: 'ended', exitCode: 2, error });
       assert.equal(await page.$eval('#message', (e) => e.textContent), error);
       assert.ok(page.consoleLines.includes(error), 'the message on the console');
+      assert.equal(await statusLine(page), refusedStatus(name));
       await page.close();
     });
   }
